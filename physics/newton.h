@@ -1,0 +1,69 @@
+// The physics API layer: the small C-style interface through which the rest of the program
+// talks to rigid-body physics. It is implemented over Bullet; nothing above this header
+// includes a Bullet header.
+//
+// - Handles are opaque and owned by the world: NewtonDestroy frees everything created in it;
+//   nothing is freed singly.
+// - Matrices are TMatrix4 (16 floats, column-major, translation in 12..14), copied on the way
+//   in and out; vectors are TVector3. Everything runs on the calling thread.
+// - Gravity exists only through a ragdoll's force-and-torque callback, which runs once per
+//   internal sub-step for every active bone body, inside NewtonUpdate.
+// - A ragdoll bone is a box whose joint sits at the origin of its pose matrix and which extends
+//   from there along its local +x by its x extent; NewtonBodyGetMatrix reports the box centre.
+#pragma once
+
+#include "physics/vector_math.h"
+
+struct NewtonWorld;
+struct NewtonCollision;
+struct NewtonBody;
+struct NewtonRagDoll;
+struct NewtonRagDollBone;
+
+// Called for each bone body of a ragdoll in every sub-step; adds force and torque to it.
+using NewtonForceAndTorqueCallback = void (*)(NewtonBody* body);
+
+// The two pointers stand for custom allocators and must be null.
+NewtonWorld* NewtonCreate(void* mallocFnt, void* freeFnt);
+void NewtonDestroy(NewtonWorld* world);
+
+// Advances the world by timestep seconds in fixed internal sub-steps, with a cap on their
+// number per call. A step of 0, a negative step, NaN or infinity advances nothing.
+void NewtonUpdate(NewtonWorld* world, float timestep);
+
+// A box of full extents dx, dy, dz centred on its body's origin; offsetMatrix must be null.
+NewtonCollision* NewtonCreateBox(NewtonWorld* world, float dx, float dy, float dz,
+                                 const TMatrix4* offsetMatrix);
+// A static body (no mass): it never moves.
+NewtonBody* NewtonCreateBody(NewtonWorld* world, NewtonCollision* collision);
+
+void NewtonBodySetMatrix(NewtonBody* body, const TMatrix4* matrix);
+void NewtonBodyGetMatrix(const NewtonBody* body, TMatrix4* matrix);
+// mass first, then the principal inertia Ixx, Iyy, Izz; a static body reports mass 0.
+void NewtonBodyGetMassMatrix(const NewtonBody* body, float* mass, float* Ixx, float* Iyy,
+                             float* Izz);
+// Force and torque for the current sub-step; meant to be called from the callback.
+void NewtonBodyAddForce(NewtonBody* body, const TVector3* force);
+void NewtonBodyAddTorque(NewtonBody* body, const TVector3* torque);
+
+NewtonRagDoll* NewtonCreateRagDoll(NewtonWorld* world);
+// Bones are added between Begin and End; after End they simulate.
+void NewtonRagDollBegin(NewtonRagDoll* ragdoll);
+void NewtonRagDollEnd(NewtonRagDoll* ragdoll);
+void NewtonRagDollSetForceAndTorqueCallback(NewtonRagDoll* ragdoll,
+                                            NewtonForceAndTorqueCallback callback);
+// A box bone of the given full extents (size) and mass, jointed to parent (null for the root).
+// matrix is the bone's pose: in the world for the root, relative to the parent's pose otherwise.
+// userData must be null.
+NewtonRagDollBone* NewtonRagDollAddBone(NewtonRagDoll* ragdoll, NewtonRagDollBone* parent,
+                                        void* userData, float mass, const TMatrix4* matrix,
+                                        const TVector3* size);
+void NewtonRagDollBoneSetID(NewtonRagDollBone* bone, int id);
+// Limits of the joint to the parent, in the parent's pose frame: coneDir is the twist axis;
+// the cone angles bound its swing, maxTwistAngle the twist about it; lateralConeDir with its two
+// angles bounds a second, planar swing.
+void NewtonRagDollBoneSetLimits(NewtonRagDollBone* bone, const TVector3* coneDir,
+                                float minConeAngle, float maxConeAngle, float maxTwistAngle,
+                                const TVector3* lateralConeDir, float negativeBilateralConeAngle,
+                                float positiveBilateralConeAngle);
+NewtonBody* NewtonRagDollBoneGetBody(NewtonRagDollBone* bone);

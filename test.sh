@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds Vorrix and runs every test: all tests under Xvfb in build/, then the unit tests and a
+# short fuzz run built with AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/.
+# Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./tools/install-deps.sh
+
+jobs=$(nproc)
+# A private X server for everything that opens a window.
+under_x() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORRIX_WERROR=ON
+cmake --build build -j"$jobs"
+under_x ctest --test-dir build --output-on-failure --timeout 300
+
+# Sanitizers; clang also gives the fuzzing engine.
+CC=clang CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVORRIX_WERROR=ON \
+    -DVORRIX_SANITIZE=ON -DVORRIX_FUZZ=ON -DVORRIX_BENCH=OFF
+cmake --build build-sanitize -j"$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+under_x ctest --test-dir build-sanitize --output-on-failure --timeout 600 -L 'unit|fuzz'
