@@ -7,4 +7,4 @@
 
 std::string FormatGeneral(double value);
 // The same with an explicit decimal separator.
-std::string FormatGeneral(double value, char decimalSeparator);
+std::string FormatGeneral(double value, const std::string& decimalSeparator);
