@@ -1,0 +1,62 @@
+// Texture creation: one new texture object per call, 2D with mipmaps or 1D for a single row.
+#include "textures/texture_upload.h"
+
+#include "platform/checked_math.h"
+
+#include <GL/glu.h>
+#include <optional>
+
+namespace {
+
+// Sets the unpack alignment for the life of the object and puts the previous value back.
+class TUnpackAlignment {
+public:
+    explicit TUnpackAlignment(GLint alignment) {
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &previous_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    }
+    ~TUnpackAlignment() { glPixelStorei(GL_UNPACK_ALIGNMENT, previous_); }
+    TUnpackAlignment(const TUnpackAlignment&) = delete;
+    TUnpackAlignment& operator=(const TUnpackAlignment&) = delete;
+
+private:
+    GLint previous_ = 4;
+};
+
+} // namespace
+
+std::int32_t UploadTexture(std::uint16_t width, std::uint16_t height, std::uint16_t format,
+                           const std::uint8_t* pixels) {
+    glDisable(GL_TEXTURE_1D);
+    glDisable(GL_TEXTURE_2D);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+
+    // Rows of 3-byte pixels come packed; with GL's default alignment of 4 any width that is
+    // not a multiple of 4 would be read with phantom padding, past the end of the buffer.
+    std::optional<TUnpackAlignment> packedRows;
+    if (format == GL_RGB)
+        packedRows.emplace(1);
+
+    if (height > 1) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(TextureTarget, name);
+        glTexParameteri(TextureTarget, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(TextureTarget, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        if (format == GL_RGBA)
+            gluBuild2DMipmaps(TextureTarget, GL_RGBA8, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                              pixels);
+        else
+            gluBuild2DMipmaps(TextureTarget, GL_RGB8, width, height, GL_RGB, GL_UNSIGNED_BYTE,
+                              pixels);
+    } else if (height == 1) {
+        // A single row is a 1D texture, sampled texel for texel.
+        glEnable(GL_TEXTURE_1D);
+        glBindTexture(GL_TEXTURE_1D, name);
+        gluBuild1DMipmaps(GL_TEXTURE_1D, format, width, format, GL_UNSIGNED_BYTE, pixels);
+        glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    }
+    return CheckedNarrow<std::int32_t>(name);
+}
