@@ -1,0 +1,76 @@
+// The handle structs behind the opaque pointers of the physics API, shared by the files that
+// implement it. Private to physics/: only the implementation includes Bullet.
+#pragma once
+
+#include "physics/newton.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <memory>
+#include <vector>
+
+struct NewtonCollision {
+    std::unique_ptr<btBoxShape> shape;
+};
+
+struct NewtonBody {
+    NewtonWorld* world = nullptr;
+    std::unique_ptr<btRigidBody> rigid;
+    float mass = 0.0f; // 0 for a static body
+    btVector3 inertia{0, 0, 0};
+};
+
+struct NewtonRagDollBone {
+    NewtonRagDoll* ragdoll = nullptr;
+    NewtonRagDollBone* parent = nullptr;
+    NewtonBody* body = nullptr;
+    // The bone's pose in the world at construction: the joint at its origin. Children are
+    // composed on it, never on the box centre.
+    btTransform pose;
+    float length = 0.0f; // the box's x extent: the centre sits at pose * (length / 2, 0, 0)
+    int id = 0;
+    // Limits of the joint to the parent, in the parent's pose frame.
+    btVector3 twistAxis{1, 0, 0};
+    btVector3 lateralAxis{0, 0, 1};
+    float swingSpan = 0.0f;
+    float twistSpan = 0.0f;
+    bool limited = false; // without limits the joint is a free ball and socket
+    std::unique_ptr<btConeTwistConstraint> joint; // none for the root
+};
+
+struct NewtonRagDoll {
+    NewtonWorld* world = nullptr;
+    NewtonForceAndTorqueCallback callback = nullptr;
+    std::vector<std::unique_ptr<NewtonRagDollBone>> bones; // in the order they were added
+    bool building = false;                                 // between Begin and End
+    bool simulating = false;                               // after End, until frozen
+};
+
+struct NewtonWorld {
+    NewtonWorld();
+    ~NewtonWorld();
+    NewtonWorld(const NewtonWorld&) = delete;
+    NewtonWorld& operator=(const NewtonWorld&) = delete;
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<std::unique_ptr<NewtonCollision>> collisions;
+    std::vector<std::unique_ptr<NewtonBody>> bodies;
+    std::vector<std::unique_ptr<NewtonRagDoll>> ragdolls;
+    double pendingTime = 0.0; // simulated time not yet taken by a whole sub-step
+};
+
+// Conversions between the API's column-major matrices and Bullet transforms.
+btTransform ToTransform(const TMatrix4& m);
+TMatrix4 ToMatrix(const btTransform& t);
+
+// Adds a dynamic body of the given mass and box collision to the world's records (not yet to
+// the simulation) with its centre at centre.
+NewtonBody* CreateDynamicBody(NewtonWorld* world, NewtonCollision* collision, float mass,
+                              const btTransform& centre);
+
+// Takes every body and joint of the ragdoll out of the simulation; they keep their matrices.
+void FreezeRagDoll(NewtonRagDoll* ragdoll);

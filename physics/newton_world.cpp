@@ -1,0 +1,100 @@
+// The world handle: creation, destruction and stepping in fixed sub-steps, with the gravity
+// callbacks run before each sub-step and the world bounds checked after it.
+#include "physics/newton_internal.h"
+#include "physics/newton_settings.h"
+
+#include <cmath>
+#include <stdexcept>
+
+using namespace newton_settings;
+
+NewtonWorld::NewtonWorld() {
+    dynamics.setGravity(btVector3(0, 0, 0)); // gravity comes only from the callbacks
+    dynamics.getSolverInfo().m_numIterations = kSolverIterations;
+    // Sleeping bodies keep their bounds; moved static ones are refreshed by hand.
+    dynamics.setForceUpdateAllAabbs(false);
+}
+
+NewtonWorld::~NewtonWorld() {
+    // Bullet's world touches its bodies when it is destroyed: take everything out first.
+    for (int i = dynamics.getNumConstraints() - 1; i >= 0; --i)
+        dynamics.removeConstraint(dynamics.getConstraint(i));
+    for (int i = dynamics.getNumCollisionObjects() - 1; i >= 0; --i)
+        dynamics.removeCollisionObject(dynamics.getCollisionObjectArray()[i]);
+}
+
+btTransform ToTransform(const TMatrix4& m) {
+    btTransform t;
+    t.setFromOpenGLMatrix(m.data());
+    return t;
+}
+
+TMatrix4 ToMatrix(const btTransform& t) {
+    TMatrix4 m{};
+    t.getOpenGLMatrix(m.data());
+    return m;
+}
+
+NewtonWorld* NewtonCreate(void* mallocFnt, void* freeFnt) {
+    if (mallocFnt != nullptr || freeFnt != nullptr)
+        throw std::invalid_argument("NewtonCreate: custom allocators are not supported");
+    return std::make_unique<NewtonWorld>().release();
+}
+
+void NewtonDestroy(NewtonWorld* world) {
+    std::unique_ptr<NewtonWorld> owned(world);
+}
+
+namespace {
+
+bool InsideWorld(const btVector3& p) {
+    return std::abs(p.x()) <= kWorldHalfExtent && std::abs(p.y()) <= kWorldHalfExtent &&
+           std::abs(p.z()) <= kWorldHalfExtent;
+}
+
+void RunCallbacks(NewtonWorld& world) {
+    for (const auto& ragdoll : world.ragdolls) {
+        if (!ragdoll->simulating || ragdoll->callback == nullptr)
+            continue;
+        for (const auto& bone : ragdoll->bones)
+            if (bone->body->rigid->isActive())
+                ragdoll->callback(bone->body);
+    }
+}
+
+// A body that left the bounds would fall for ever; its ragdoll stops where it is. The test
+// is negated so that a NaN position freezes too.
+void FreezeEscapedRagDolls(NewtonWorld& world) {
+    for (const auto& ragdoll : world.ragdolls) {
+        if (!ragdoll->simulating)
+            continue;
+        for (const auto& bone : ragdoll->bones) {
+            if (!InsideWorld(bone->body->rigid->getWorldTransform().getOrigin())) {
+                FreezeRagDoll(ragdoll.get());
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+void NewtonUpdate(NewtonWorld* world, float timestep) {
+    if (!(timestep > 0.0f) || !std::isfinite(timestep))
+        return;
+    world->pendingTime += timestep;
+    int steps = static_cast<int>(std::min(world->pendingTime / kSubStep, double(kMaxSubSteps) + 1));
+    if (steps > kMaxSubSteps) {
+        steps = kMaxSubSteps;
+        world->pendingTime = 0.0;
+    } else {
+        world->pendingTime -= steps * double(kSubStep);
+    }
+    for (int i = 0; i < steps; ++i) {
+        RunCallbacks(*world);
+        // One fixed step per call (no sub-stepping inside Bullet): the forces the callbacks
+        // added act for exactly this step and are cleared after it.
+        world->dynamics.stepSimulation(kSubStep, 0, kSubStep);
+        FreezeEscapedRagDolls(*world);
+    }
+}
