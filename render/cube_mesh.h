@@ -1,0 +1,13 @@
+// The one mesh every body is drawn with: a cube from -1 to +1 on each axis, six quads in the
+// face order +Z, -Z, -X, +X, +Y, -Y, each with its outward normal and the whole texture once.
+#pragma once
+
+inline constexpr int CubeVertexCount = 24;
+
+extern const float CubeVertices[CubeVertexCount * 3];
+extern const float CubeNormals[CubeVertexCount * 3];
+extern const float CubeTexCoords[CubeVertexCount * 2];
+
+// Points the vertex, normal and texture-coordinate arrays (enabled once at start) at the mesh
+// and draws its six quads in one call.
+void DrawUnitCube();
