@@ -1,18 +1,11 @@
-// JPEG decoding over libjpeg, with its fatal errors turned into results and exceptions.
-//
-// libjpeg reports a fatal error by calling error_exit, which must not return. Ours leaves with
-// longjmp to the setjmp in RunGuarded. Neither RunGuarded nor anything it calls (the step
-// lambdas, libjpeg's C code, the callbacks below) holds an object with a destructor, so the
-// jump skips no cleanup; everything that needs releasing is owned in DecodeJpeg's own frame,
-// above the jump, and released there by RAII whichever way the decoding ends.
+// JPEG decoding over libjpeg: header checks, colour conversion and the row flip.
 #include "textures/jpeg_decode.h"
 
 #include "platform/checked_math.h"
+#include "textures/jpeg_guard.h"
 
-#include <csetjmp>
 #include <cstddef>
 #include <cstdio>
-#include <jpeglib.h>
 #include <vector>
 
 namespace {
@@ -21,31 +14,12 @@ namespace {
 // hostile file could keep the decoder busy for minutes. Real encoders write about ten.
 constexpr int MaxScans = 1000;
 
-struct TJpegErrors {
-    jpeg_error_mgr Manager; // first member: libjpeg hands back a pointer to it
-    std::jmp_buf Jump;
-    char Message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void LeaveWith(TJpegErrors& errors) {
-    std::longjmp(errors.Jump, 1);
-}
-
-[[noreturn]] void OnFatalError(j_common_ptr info) {
-    auto& errors = *reinterpret_cast<TJpegErrors*>(info->err);
-    (*info->err->format_message)(info, errors.Message);
-    LeaveWith(errors);
-}
-
-// Warnings (corrupt or missing data the decoder recovers from) are ignored.
-void IgnoreMessage(j_common_ptr, int) {}
-
 void LimitScans(j_common_ptr info) {
     if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= MaxScans)
         return;
     auto& errors = *reinterpret_cast<TJpegErrors*>(info->err);
     std::snprintf(errors.Message, sizeof errors.Message, "More than %d scans", MaxScans);
-    LeaveWith(errors);
+    LeaveJpegWork(errors);
 }
 
 // One libjpeg decompressor with its error and progress handlers; destroyed on every path.
@@ -53,9 +27,7 @@ void LimitScans(j_common_ptr info) {
 class TDecompressor {
 public:
     TDecompressor() {
-        Info.err = jpeg_std_error(&Errors.Manager);
-        Errors.Manager.error_exit = OnFatalError;
-        Errors.Manager.emit_message = IgnoreMessage;
+        Info.err = InitJpegErrors(Errors);
         Progress.progress_monitor = LimitScans;
     }
     // Safe after a failed or partial jpeg_create_decompress: it frees what was allocated.
@@ -67,15 +39,6 @@ public:
     TJpegErrors Errors{};
     jpeg_progress_mgr Progress{};
 };
-
-// Runs step (libjpeg calls and plain arithmetic only); false when libjpeg met a fatal error,
-// whose text is then in errors.Message.
-template <class Step> bool RunGuarded(TJpegErrors& errors, const Step& step) {
-    if (setjmp(errors.Jump) != 0)
-        return false;
-    step();
-    return true;
-}
 
 // Adobe-style CMYK, as most writers store it: the ink values are inverted, so each stored
 // channel is already the light that remains, times the remaining light of K.

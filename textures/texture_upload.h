@@ -3,7 +3,6 @@
 #pragma once
 
 #include <GL/gl.h>
-
 #include <cstdint>
 
 // The target on which two-dimensional textures are bound, filtered and built.
