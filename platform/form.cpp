@@ -1,0 +1,91 @@
+#include "platform/form.h"
+
+#include "platform/os_error.h"
+
+namespace {
+
+struct Borders {
+    int top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// The frame around the client area; zero where there is none (no window manager) or the
+// system cannot tell.
+Borders BordersOf(SDL_Window* window) {
+    Borders b;
+    if (SDL_GetWindowBordersSize(window, &b.top, &b.left, &b.bottom, &b.right) != 0)
+        return {};
+    return b;
+}
+
+} // namespace
+
+TForm::VideoSubsystem::VideoSubsystem() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        RaiseLastSDLError("Cannot start the video subsystem");
+}
+
+TForm::VideoSubsystem::~VideoSubsystem() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TForm::TForm(const TFormDesign& design) : designLeft_(design.Left), designTop_(design.Top) {
+    // X11 fixes a window's pixel format when the window is made, so every form is made with
+    // the format a GL context for it asks for: double-buffered RGB, 8 bits a channel, 24 depth.
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (design.Sizeable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    window_ = SDL_CreateWindow(design.Caption.c_str(), design.Left, design.Top, design.ClientWidth,
+                               design.ClientHeight, flags);
+    if (!window_)
+        RaiseLastSDLError("Cannot create the window \"" + design.Caption + "\"");
+}
+
+TForm::~TForm() {
+    SDL_DestroyWindow(window_);
+}
+
+std::uint32_t TForm::WindowID() const {
+    return SDL_GetWindowID(window_);
+}
+
+std::string TForm::Caption() const {
+    return SDL_GetWindowTitle(window_);
+}
+
+std::int32_t TForm::Left() const {
+    int x = 0;
+    SDL_GetWindowPosition(window_, &x, nullptr);
+    return x - BordersOf(window_).left;
+}
+
+std::int32_t TForm::Top() const {
+    int y = 0;
+    SDL_GetWindowPosition(window_, nullptr, &y);
+    return y - BordersOf(window_).top;
+}
+
+std::int32_t TForm::ClientWidth() const {
+    int w = 0;
+    SDL_GL_GetDrawableSize(window_, &w, nullptr);
+    return w;
+}
+
+std::int32_t TForm::ClientHeight() const {
+    int h = 0;
+    SDL_GL_GetDrawableSize(window_, nullptr, &h);
+    return h;
+}
+
+void TForm::Show() {
+    SDL_ShowWindow(window_);
+    // SDL places the client area; the frame is known only once the window is mapped.
+    const Borders b = BordersOf(window_);
+    if (b.left != 0 || b.top != 0)
+        SDL_SetWindowPosition(window_, designLeft_ + b.left, designTop_ + b.top);
+}

@@ -1,0 +1,70 @@
+// A top-level window as a desktop toolkit's form offers it: caption, outer position, client
+// size, sizeable border, and the character, mouse-move and mouse-wheel events bound to
+// handlers. Closing it is what ends the application's message loop (TApplication::Run).
+#pragma once
+
+#include "platform/cursor.h"
+#include "platform/input_events.h"
+
+#include <SDL.h>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct TFormDesign {
+    std::string Caption;
+    std::int32_t Left = 0; // outer position, frame included
+    std::int32_t Top = 0;
+    std::int32_t ClientWidth = 0;
+    std::int32_t ClientHeight = 0;
+    bool Sizeable = true;
+};
+
+class TForm {
+public:
+    using TKeyPressEvent = std::function<void(char32_t& key)>;
+    using TMouseMoveEvent = std::function<void(TShiftState shift, std::int32_t x, std::int32_t y)>;
+    using TMouseWheelEvent = std::function<void(TShiftState shift, std::int32_t wheelDelta,
+                                                TPoint mousePos, bool& handled)>;
+
+    // Creates the window, hidden, GL-capable. Raises EOSError naming SDL's reason on failure.
+    explicit TForm(const TFormDesign& design);
+    virtual ~TForm();
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
+
+    SDL_Window* Handle() const { return window_; }
+    std::uint32_t WindowID() const;
+    std::string Caption() const;
+
+    // Outer position in screen pixels (frame included) and client size in pixels.
+    std::int32_t Left() const;
+    std::int32_t Top() const;
+    std::int32_t ClientWidth() const;
+    std::int32_t ClientHeight() const;
+
+    // Shows the window with its frame's top-left corner at the designed position.
+    void Show();
+    // Asks the window to close; the message loop ends once the current handler returns.
+    void Close() { closed_ = true; }
+    bool Closed() const { return closed_; }
+
+    TKeyPressEvent OnKeyPress;
+    TMouseMoveEvent OnMouseMove;
+    TMouseWheelEvent OnMouseWheel;
+
+private:
+    class VideoSubsystem {
+    public:
+        VideoSubsystem();
+        ~VideoSubsystem();
+        VideoSubsystem(const VideoSubsystem&) = delete;
+        VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+    };
+
+    VideoSubsystem video_;
+    SDL_Window* window_ = nullptr;
+    std::int32_t designLeft_;
+    std::int32_t designTop_;
+    bool closed_ = false;
+};

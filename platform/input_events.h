@@ -1,0 +1,30 @@
+// Turns SDL's keyboard and mouse events into the desktop conventions the program's handlers
+// are written for: character codes (13 Enter, 27 Escape, printable characters as themselves),
+// a shift state with the mouse buttons in it, and wheel deltas of 120 per notch.
+#pragma once
+
+#include <SDL.h>
+#include <cstdint>
+#include <string>
+
+// Button and modifier flags of a mouse event.
+using TShiftState = std::uint32_t;
+inline constexpr TShiftState ssShift = 1u << 0;
+inline constexpr TShiftState ssAlt = 1u << 1;
+inline constexpr TShiftState ssCtrl = 1u << 2;
+inline constexpr TShiftState ssLeft = 1u << 3;
+inline constexpr TShiftState ssRight = 1u << 4;
+inline constexpr TShiftState ssMiddle = 1u << 5;
+
+// One unit of a wheel turn, as the desktop counts it.
+inline constexpr int WheelDeltaPerNotch = 120;
+
+// The characters an event yields, in order: empty for events that yield none. A key press
+// yields 13 for Return and keypad Enter (repeats included), 27 for Escape, and the control
+// codes of Ctrl+letter (Ctrl+M is 13) and Ctrl+[ (27); text input yields its characters.
+std::u32string CharactersOf(const SDL_Event& event);
+
+TShiftState ShiftStateOf(std::uint32_t mouseButtons, SDL_Keymod modifiers);
+
+// Positive away from the user; fractional notches of smooth wheels are kept to the unit.
+std::int32_t WheelDeltaOf(const SDL_MouseWheelEvent& wheel);

@@ -1,0 +1,182 @@
+// The message loop under a real X server: events pushed into SDL's queue go the same way as
+// the system's own, through TApplication::Run to the form's handlers.
+#include "platform/application.h"
+#include "platform/message_box.h"
+
+#include <chrono>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Message = std::pair<std::string, std::string>;
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    ApplicationTest() {
+        SetMessageBoxSink([this](const std::string& caption, const std::string& text) {
+            messages.emplace_back(caption, text);
+        });
+    }
+    ~ApplicationTest() override { SetMessageBoxSink({}); }
+
+    void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+    SDL_Event KeyDown(SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = form.WindowID();
+        e.key.keysym.sym = sym;
+        return e;
+    }
+
+    TForm form{{"Vorrix test", 196, 108, 64, 48, true}};
+    TApplication app{"Vorrix"};
+    std::vector<Message> messages;
+};
+
+} // namespace
+
+TEST_F(ApplicationTest, IdleLeftDoneWaitsForTheNextEventAndFalseFiresAgainAtOnce) {
+    int calls = 0;
+    std::vector<bool> doneOnEntry;
+    std::thread waker;
+    app.OnIdle = [&](bool& done) {
+        doneOnEntry.push_back(done);
+        ++calls;
+        if (calls < 3) {
+            done = false;
+        } else if (calls == 3) {
+            // Left true: the loop must sleep until this event, not spin.
+            waker = std::thread([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                SDL_Event e{};
+                e.type = SDL_USEREVENT;
+                SDL_PushEvent(&e);
+            });
+        } else {
+            form.Close();
+        }
+    };
+    app.Run(form);
+    waker.join();
+    EXPECT_EQ(calls, 4);
+    EXPECT_EQ(doneOnEntry, (std::vector<bool>{true, true, true, true}));
+}
+
+TEST_F(ApplicationTest, EventsReachTheFormsHandlersInDesktopTerms) {
+    std::u32string keys;
+    std::vector<TShiftState> moves;
+    std::vector<std::int32_t> wheels;
+    form.OnKeyPress = [&](char32_t& key) { keys.push_back(key); };
+    form.OnMouseMove = [&](TShiftState shift, std::int32_t, std::int32_t) {
+        moves.push_back(shift & (ssLeft | ssRight));
+    };
+    form.OnMouseWheel = [&](TShiftState, std::int32_t delta, TPoint, bool&) {
+        wheels.push_back(delta);
+    };
+    app.OnIdle = [&](bool&) { form.Close(); };
+
+    Push(KeyDown(SDLK_RETURN));
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.windowID = form.WindowID();
+    text.text.text[0] = 'q';
+    Push(text);
+    SDL_Event otherWindow = KeyDown(SDLK_RETURN);
+    otherWindow.key.windowID = form.WindowID() + 1000;
+    Push(otherWindow);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.windowID = form.WindowID();
+    move.motion.state = SDL_BUTTON_LMASK;
+    Push(move);
+    move.motion.state = 0;
+    Push(move);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = form.WindowID();
+    wheel.wheel.y = -1;
+    wheel.wheel.preciseY = -1.0f;
+    Push(wheel);
+    Push(KeyDown(SDLK_ESCAPE));
+
+    app.Run(form);
+    EXPECT_EQ(keys, U"\rq\x1B");
+    // Real pointer motion may add moves of its own; ours come in order.
+    ASSERT_GE(moves.size(), 2u);
+    EXPECT_EQ(moves[0], ssLeft);
+    EXPECT_EQ(moves[1], 0u);
+    EXPECT_EQ(wheels, std::vector<std::int32_t>{-120});
+}
+
+TEST_F(ApplicationTest, AnErrorEscapingAHandlerIsShownAndTheLoopGoesOn) {
+    int idleCalls = 0;
+    int keyCalls = 0;
+    form.OnKeyPress = [&](char32_t&) {
+        if (++keyCalls == 1)
+            throw std::runtime_error("key failed");
+    };
+    app.OnIdle = [&](bool& done) {
+        done = false;
+        ++idleCalls;
+        if (idleCalls == 1)
+            throw std::runtime_error("frame failed");
+        if (idleCalls == 3)
+            form.Close();
+    };
+    Push(KeyDown(SDLK_RETURN));
+    Push(KeyDown(SDLK_RETURN));
+    app.Run(form);
+    EXPECT_EQ(keyCalls, 2);
+    EXPECT_EQ(idleCalls, 3);
+    EXPECT_EQ(messages,
+              (std::vector<Message>{{"Vorrix", "key failed"}, {"Vorrix", "frame failed"}}));
+}
+
+TEST_F(ApplicationTest, ClosingTheWindowEndsTheLoop) {
+    bool idleAfterClose = false;
+    app.OnIdle = [&](bool& done) {
+        done = false;
+        idleAfterClose = true;
+    };
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.windowID = form.WindowID();
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    Push(close);
+    app.Run(form);
+    EXPECT_TRUE(form.Closed());
+    EXPECT_FALSE(idleAfterClose);
+}
+
+TEST_F(ApplicationTest, SigtermClosesTheWindowTheNormalWay) {
+    int frames = 0;
+    app.OnIdle = [&](bool& done) {
+        done = false;
+        if (++frames == 2)
+            std::raise(SIGTERM);
+        if (frames == 1000) {
+            ADD_FAILURE() << "SIGTERM did not reach the loop";
+            form.Close();
+        }
+    };
+    app.Run(form);
+    EXPECT_TRUE(form.Closed());
+}
+
+TEST(Form, HasItsCaptionClientSizeAndFramePosition) {
+    TForm form({"Vorrix", 196, 108, 640, 480, true});
+    form.Show();
+    EXPECT_EQ(form.Caption(), "Vorrix");
+    EXPECT_EQ(form.ClientWidth(), 640);
+    EXPECT_EQ(form.ClientHeight(), 480);
+    EXPECT_TRUE(SDL_GetWindowFlags(form.Handle()) & SDL_WINDOW_RESIZABLE);
+    // Xvfb runs no window manager, so the frame is empty and the client area sits there.
+    EXPECT_EQ(form.Left(), 196);
+    EXPECT_EQ(form.Top(), 108);
+}
