@@ -1,0 +1,131 @@
+#include "render/bitmap_font.h"
+#include "render/overlay.h"
+#include "tests/render/pixel_probe.h"
+#include "tests/support/gl_test_window.h"
+
+#include <GL/gl.h>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 480;
+
+// A 640 x 480 window (overlay units are pixels here) in the state the scene pass hands over:
+// lighting and texturing off, depth test on, blending off, colour white, modelview mode.
+class OverlayTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        window_ = std::make_unique<GLTestWindow>(kWidth, kHeight, true);
+        fontBase_ = BuildFont("MS Sans Serif");
+    }
+    static void TearDownTestSuite() { window_.reset(); }
+
+    void SetUp() override {
+        glViewport(0, 0, kWidth, kHeight);
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_BLEND);
+        glColor3f(1, 1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glClearColor(0.2f, 0.2f, 0.2f, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearColor(0, 0, 0, 0);
+        logo_ = MakeLogoTexture();
+    }
+    void TearDown() override { glDeleteTextures(1, &logo_); }
+
+    // 1 x 2 texels: the lower row (t = 0) black, the upper row white.
+    static GLuint MakeLogoTexture() {
+        const GLubyte texels[] = {0, 0, 0, 255, 255, 255, 255, 255};
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return name;
+    }
+
+    // The rightmost white pixel in the row band [y0, y1), or -1.
+    static int RightmostWhite(int y0, int y1) {
+        const std::vector<Rgb> band = ReadRegion(0, y0, kWidth, y1);
+        int rightmost = -1;
+        for (std::size_t i = 0; i < band.size(); ++i)
+            if (IsWhite(band[i]))
+                rightmost = std::max(rightmost, static_cast<int>(i % kWidth));
+        return rightmost;
+    }
+
+    static std::unique_ptr<GLTestWindow> window_;
+    static std::uint32_t fontBase_;
+    GLuint logo_ = 0;
+};
+
+std::unique_ptr<GLTestWindow> OverlayTest::window_;
+std::uint32_t OverlayTest::fontBase_ = 0;
+
+// Overlay y runs downwards from the top: a baseline at overlay y is window row 480 - y, and
+// the glyphs stand up to 12 rows above it.
+constexpr int Line1Row = kHeight - 15, Line6Row = kHeight - 81;
+
+TEST_F(OverlayTest, LeavesDepthAndTexturingOnBlendingOffAndTheOverlayMatrices) {
+    glListBase(7);
+    RenderOverlay(fontBase_, 62.0f, 1, logo_);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    GLint value = 0;
+    glGetIntegerv(GL_LIST_BASE, &value);
+    EXPECT_EQ(value, 7);
+    glGetIntegerv(GL_MATRIX_MODE, &value);
+    EXPECT_EQ(value, GL_MODELVIEW);
+    glGetIntegerv(GL_BLEND_SRC, &value);
+    EXPECT_EQ(value, GL_ONE);
+    glGetIntegerv(GL_BLEND_DST, &value);
+    EXPECT_EQ(value, GL_ONE);
+
+    GLfloat m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(m[i], i % 5 == 0 ? 1.0f : 0.0f) << "modelview element " << i;
+    // glOrtho(0, 640, 480, 0, -1, 1)
+    const GLfloat ortho[16] = {2.0f / 640, 0, 0, 0, 0, -2.0f / 480, 0, 0, 0, 0, -1, 0, -1, 1, 0, 1};
+    glGetFloatv(GL_PROJECTION_MATRIX, m);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(m[i], ortho[i]) << "projection element " << i;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(OverlayTest, AddsTheLogoStripOntoTheBottomRightCorner) {
+    RenderOverlay(fontBase_, 0.0f, 1, logo_);
+    // The strip covers x 490..640 and the 39 bottom rows; its top half is the texture's white
+    // row, added onto the grey scene, its bottom half the black row, which adds nothing.
+    EXPECT_EQ(CountPixels(491, 21, 640, 39, IsWhite), 149 * 18);
+    const Rgb grey = ReadPixel(560, 5);
+    EXPECT_EQ(grey, (Rgb{51, 51, 51}));
+    EXPECT_EQ(ReadPixel(488, 30), grey) << "left of the strip";
+    EXPECT_EQ(ReadPixel(560, 41), grey) << "above the strip";
+}
+
+TEST_F(OverlayTest, WritesTheFrameRateAndTheRagdollCountInWhite) {
+    RenderOverlay(fontBase_, 62.0f, 1, logo_);
+    // Line 1 and line 6 start at x = 5 on their baselines; nothing white left of them.
+    EXPECT_GT(CountPixels(5, Line1Row, 120, Line1Row + 12, IsWhite), 20);
+    EXPECT_GT(CountPixels(5, Line6Row, 200, Line6Row + 12, IsWhite), 40);
+    EXPECT_EQ(CountPixels(0, Line6Row - 4, 5, Line1Row + 12, IsWhite), 0);
+    EXPECT_EQ(CountPixels(300, 100, 480, kHeight, IsWhite), 0) << "the text stays on the left";
+    const int shortFps = RightmostWhite(Line1Row - 3, Line1Row + 12);
+    const int shortCount = RightmostWhite(Line6Row - 3, Line6Row + 12);
+
+    // Longer numbers make longer lines: the values reach the text.
+    glClear(GL_COLOR_BUFFER_BIT);
+    RenderOverlay(fontBase_, 59.88024f, 100, logo_);
+    EXPECT_GT(RightmostWhite(Line1Row - 3, Line1Row + 12), shortFps + 40);  // 13 more digits
+    EXPECT_GT(RightmostWhite(Line6Row - 3, Line6Row + 12), shortCount + 6); // 2 more digits
+}
+
+} // namespace
