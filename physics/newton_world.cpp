@@ -3,6 +3,7 @@
 #include "physics/newton_internal.h"
 #include "physics/newton_settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -83,12 +84,15 @@ void NewtonUpdate(NewtonWorld* world, float timestep) {
     if (!(timestep > 0.0f) || !std::isfinite(timestep))
         return;
     world->pendingTime += timestep;
-    int steps = static_cast<int>(std::min(world->pendingTime / kSubStep, double(kMaxSubSteps) + 1));
-    if (steps > kMaxSubSteps) {
-        steps = kMaxSubSteps;
-        world->pendingTime = 0.0;
+    // A step that is a whole number of sub-steps must not lose one to rounding.
+    constexpr double kSlack = 1e-4;
+    const double available = world->pendingTime / kSubStep + kSlack;
+    int steps = kMaxSubSteps;
+    if (available < kMaxSubSteps + 1) {
+        steps = static_cast<int>(available);
+        world->pendingTime = std::max(0.0, world->pendingTime - steps * double(kSubStep));
     } else {
-        world->pendingTime -= steps * double(kSubStep);
+        world->pendingTime = 0.0; // beyond the cap: that time is dropped
     }
     for (int i = 0; i < steps; ++i) {
         RunCallbacks(*world);
