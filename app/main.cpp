@@ -1,0 +1,6 @@
+// Program entry: everything happens in RunVorrix.
+#include "app/program.h"
+
+int main() {
+    return RunVorrix();
+}

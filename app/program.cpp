@@ -1,0 +1,25 @@
+#include "app/program.h"
+
+#include "app/gl_form.h"
+#include "platform/application.h"
+#include "platform/fp_env.h"
+
+#include <cstdlib>
+#include <exception>
+#include <memory>
+
+int RunVorrix() {
+    MaskFloatingPointExceptions();
+    TApplication application(ApplicationTitle);
+    std::unique_ptr<TGLForm> form;
+    try {
+        form = std::make_unique<TGLForm>(application);
+    } catch (...) {
+        // The scene is not there to run: say why and stop.
+        application.ShowException(std::current_exception());
+        return EXIT_FAILURE;
+    }
+    application.Run(*form);
+    form.reset(); // FormDestroy, while the ragdolls and boxes are intact
+    return EXIT_SUCCESS;
+}
