@@ -1,0 +1,228 @@
+#include "physics/ragdoll.h"
+#include "physics/static_box.h"
+#include "physics/uniform_random.h"
+#include "render/scene_pass.h"
+#include "tests/render/pixel_probe.h"
+#include "tests/render/render_fixture.h"
+#include "tests/support/gl_test_window.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 480;
+
+struct QuadricDeleter {
+    void operator()(GLUquadric* q) const { gluDeleteQuadric(q); }
+};
+
+// The start-up frame: a 640 x 480 window with the program's fixed state, the sky quadric with
+// texture coordinates, a blue sky, a yellow floor texture, the camera at (45, 45, 0), -30.
+class ScenePassTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        window_ = std::make_unique<GLTestWindow>(kWidth, kHeight, true);
+    }
+    static void TearDownTestSuite() { window_.reset(); }
+
+    void SetUp() override {
+        SetStartUpGLState();
+        gluQuadricTexture(quadric_.get(), GL_TRUE);
+        sky_ = MakeSolidTexture(0, 0, 255);
+        floor_ = MakeSolidTexture(255, 255, 0);
+    }
+    void TearDown() override {
+        ragDolls_.clear(); // before the world goes
+        glDeleteTextures(1, &sky_);
+        glDeleteTextures(1, &floor_);
+    }
+
+    // What the frame loop does before the scene pass.
+    static void BeginFrame() {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glViewport(0, 0, kWidth, kHeight);
+        gluPerspective(60.0, static_cast<double>(kWidth) / kHeight, 1.0, 256.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    void Render() { RenderScene(rotation_, zoom_, sky_, quadric_.get(), ragDolls_, boxes_); }
+
+    // Eye-space position of scene point p: T(0, -5, zoom) * Rx(rotation.x) * Ry(rotation.y) * p.
+    std::array<double, 3> ToEye(const TVector3& p) const {
+        const double ax = rotation_.x * std::numbers::pi / 180;
+        const double ay = rotation_.y * std::numbers::pi / 180;
+        const double x1 = p.x * std::cos(ay) + p.z * std::sin(ay);
+        const double z1 = -p.x * std::sin(ay) + p.z * std::cos(ay);
+        const double y2 = p.y * std::cos(ax) - z1 * std::sin(ax);
+        const double z2 = p.y * std::sin(ax) + z1 * std::cos(ax);
+        return {x1, y2 - 5, z2 + zoom_};
+    }
+
+    // Window pixel where the 60-degree perspective puts scene point p.
+    std::array<int, 2> Project(const TVector3& p) const {
+        const auto e = ToEye(p);
+        const double f = 1 / std::tan(30 * std::numbers::pi / 180);
+        const double aspect = static_cast<double>(kWidth) / kHeight;
+        const double ndcX = f / aspect * e[0] / -e[2];
+        const double ndcY = f * e[1] / -e[2];
+        return {static_cast<int>((ndcX + 1) / 2 * kWidth),
+                static_cast<int>((ndcY + 1) / 2 * kHeight)};
+    }
+
+    static std::unique_ptr<GLTestWindow> window_;
+    WorldPtr world_ = MakeWorld();
+    std::unique_ptr<GLUquadric, QuadricDeleter> quadric_{gluNewQuadric()};
+    TTextureName sky_ = 0, floor_ = 0;
+    TVector3 rotation_{45, 45, 0};
+    float zoom_ = -30;
+    std::vector<std::unique_ptr<TRagDoll>> ragDolls_;
+    TBoxContainer boxes_;
+};
+
+std::unique_ptr<GLTestWindow> ScenePassTest::window_;
+
+// What every pass leaves for the overlay, whatever it drew.
+void ExpectStateOnReturn() {
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    GLboolean depthWrites = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    EXPECT_TRUE(depthWrites);
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_EQ(colour[0], 1.0f);
+    EXPECT_EQ(colour[1], 1.0f);
+    EXPECT_EQ(colour[2], 1.0f);
+    EXPECT_TRUE(IsIdentity(GL_TEXTURE_MATRIX));
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+    EXPECT_EQ(ModelviewStackDepth(), 1);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Lit by the white light, a yellow-textured white box shows r = g, no blue, above ambient.
+bool IsLitBox(const Rgb& p) {
+    return std::abs(p[0] - p[1]) <= 2 && p[2] == 0 && p[0] > 60;
+}
+bool IsSky(const Rgb& p) {
+    return p == Rgb{0, 0, 255};
+}
+
+TEST_F(ScenePassTest, EmptySceneLeavesTheCameraOnTheModelviewAndTheLightInEyeSpace) {
+    BeginFrame();
+    Render();
+    ExpectStateOnReturn();
+    // The camera transform stays: scene point p goes where ToEye puts it.
+    GLfloat m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    for (const TVector3& p : {TVector3{0, 0, 0}, TVector3{1, 2, 3}, TVector3{-4, 0, 7}}) {
+        const auto e = ToEye(p);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_NEAR(m[row] * p.x + m[4 + row] * p.y + m[8 + row] * p.z + m[12 + row], e[row],
+                        1e-4);
+    }
+    GLfloat light[4];
+    glGetLightfv(GL_LIGHT0, GL_POSITION, light);
+    EXPECT_EQ(light[0], 0.0f);
+    EXPECT_EQ(light[1], 10.0f);
+    EXPECT_EQ(light[2], 0.0f);
+    EXPECT_EQ(light[3], 1.0f);
+    // Only the sky dome was drawn, all round the eye.
+    EXPECT_EQ(CountPixels(0, 0, kWidth, kHeight, IsSky), kWidth * kHeight);
+}
+
+TEST_F(ScenePassTest, StartUpFrameShowsTheBoxesWhereTheCameraPutsThem) {
+    ResetUniformRandom();
+    ragDolls_.push_back(std::make_unique<TRagDoll>(world_.get(), TVector3{0, 60, 0}));
+    AddSceneBoxes(boxes_, world_.get(), &floor_);
+    BeginFrame();
+    Render();
+    ExpectStateOnReturn();
+
+    // Top faces of the floor slab, the highest bar and two corner blocks.
+    for (const TVector3& p : {TVector3{6, -4.5f, -5}, TVector3{8, -1.5f, 8}, TVector3{0, 8.25f, 0},
+                              TVector3{-8, -1.5f, -8}}) {
+        const auto [x, y] = Project(p);
+        ASSERT_TRUE(x >= 0 && x < kWidth && y >= 0 && y < kHeight) << p.x << "," << p.y;
+        const Rgb pixel = ReadPixel(x, y);
+        EXPECT_TRUE(IsLitBox(pixel)) << "at scene (" << p.x << ", " << p.y << ", " << p.z
+                                     << "): " << pixel[0] << " " << pixel[1] << " " << pixel[2];
+    }
+    // Far above the scene, beyond the floor's edge, only the sky shows.
+    EXPECT_TRUE(IsSky(ReadPixel(5, kHeight - 5)));
+    EXPECT_TRUE(IsSky(ReadPixel(kWidth - 5, kHeight - 5)));
+    // Boxes cover a good part of the view, the sky the rest: no pixel keeps the clear colour.
+    EXPECT_GT(CountPixels(0, 0, kWidth, kHeight, IsLitBox), kWidth * kHeight / 10);
+    EXPECT_EQ(CountPixels(0, 0, kWidth, kHeight, IsBlack), 0);
+    // Every box's matrix was refreshed from its body: the floor's centre.
+    EXPECT_EQ(boxes_.Boxes[0].Matrix[13], -5.0f);
+}
+
+TEST_F(ScenePassTest, RagdollsAreDrawnLitInTheirColourOverTheBoxes) {
+    ragDolls_.push_back(std::make_unique<TRagDoll>(world_.get(), TVector3{0, 10, 0}));
+    for (const auto& bone : ragDolls_[0]->Bones)
+        bone->Color = {1, 0, 0};
+    AddSceneBoxes(boxes_, world_.get(), &floor_);
+    BeginFrame();
+    Render();
+    ExpectStateOnReturn();
+
+    TMatrix4 spine;
+    NewtonBodyGetMatrix(ragDolls_[0]->Spine0->Body, &spine);
+    const auto [x, y] = Project({spine[12], spine[13], spine[14]});
+    const Rgb pixel = ReadPixel(x, y);
+    EXPECT_GT(pixel[0], 60);
+    EXPECT_EQ(pixel[1], 0);
+    EXPECT_EQ(pixel[2], 0);
+}
+
+TEST_F(ScenePassTest, ZoomMovesTheBodiesButNotTheSky) {
+    AddSceneBoxes(boxes_, world_.get(), &floor_);
+    BeginFrame();
+    Render();
+    const int nearCount = CountPixels(0, 0, kWidth, kHeight, IsLitBox);
+    zoom_ = -60;
+    BeginFrame();
+    Render();
+    const int farCount = CountPixels(0, 0, kWidth, kHeight, IsLitBox);
+    EXPECT_LT(farCount, nearCount / 2);
+    // The dome stays round the eye: every pixel the boxes leave is still sky.
+    const auto skyOrBox = [](const Rgb& p) { return IsSky(p) || p[2] == 0; };
+    EXPECT_EQ(CountPixels(0, 0, kWidth, kHeight, skyOrBox), kWidth * kHeight);
+    EXPECT_EQ(CountPixels(0, 0, kWidth, kHeight, IsBlack), 0);
+}
+
+TEST_F(ScenePassTest, ABoneWithoutBodyEndsThePassWithTheStackBalanced) {
+    ragDolls_.push_back(std::make_unique<TRagDoll>(world_.get(), TVector3{0, 10, 0}));
+    ragDolls_[0]->Head->Body = nullptr;
+    AddSceneBoxes(boxes_, world_.get(), &floor_);
+    BeginFrame();
+    try {
+        Render();
+        ADD_FAILURE() << "no exception";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Body = nil for head_Bone");
+    }
+    EXPECT_EQ(ModelviewStackDepth(), 1);
+    EXPECT_EQ(CountPixels(0, 0, kWidth, kHeight, IsLitBox), 0) << "no box drawn after it";
+
+    // The next pass does not depend on the aborted one.
+    ragDolls_.clear();
+    BeginFrame();
+    Render();
+    ExpectStateOnReturn();
+    EXPECT_GT(CountPixels(0, 0, kWidth, kHeight, IsLitBox), 0);
+}
+
+} // namespace
