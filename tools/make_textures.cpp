@@ -148,8 +148,8 @@ TImage MakeSky() {
     const TColour zenith{0.10f, 0.24f, 0.55f};
     const TColour high{0.25f, 0.47f, 0.80f};
     const TColour horizon{0.75f, 0.84f, 0.93f};
-    const TColour haze{0.64f, 0.70f, 0.76f};
-    const TColour ground{0.27f, 0.29f, 0.31f};
+    const TColour haze{0.60f, 0.68f, 0.78f};
+    const TColour ground{0.17f, 0.21f, 0.29f};
     const TColour cloudLight{1.0f, 0.99f, 0.97f};
     const TColour cloudShade{0.66f, 0.70f, 0.78f};
     const float sunU = 0.3f;

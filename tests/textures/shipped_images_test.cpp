@@ -62,11 +62,13 @@ TEST_F(ShippedImagesTest, SkyHasItsZenithAtTheTopAndItsSeamClosed) {
         const std::uint8_t* p = &sky.Pixels[(y * sky.Width + x) * 4];
         return std::array<int, 3>{p[0], p[1], p[2]};
     };
-    // The last row (texture t = 1, the dome's top pole) is deep blue; the first is no sky.
+    // The last row (texture t = 1, the dome's top pole) is deep blue; the middle is the bright
+    // horizon; the first row, under the ground, is dark.
+    const auto sum = [](const std::array<int, 3>& c) { return c[0] + c[1] + c[2]; };
     const auto zenith = pixel(0, sky.Height - 1);
-    const auto nadir = pixel(0, 0);
     EXPECT_GT(zenith[2], zenith[0] + 60);
-    EXPECT_LT(nadir[2], nadir[0] + 30);
+    EXPECT_GT(sum(pixel(0, sky.Height / 2 + 1)), sum(zenith) + 200);
+    EXPECT_LT(sum(pixel(0, 0)), sum(pixel(0, sky.Height / 2 + 1)) - 200);
     // The left and right edges meet on the dome.
     for (std::uint32_t y = 0; y < sky.Height; ++y)
         for (int c = 0; c < 3; ++c)
