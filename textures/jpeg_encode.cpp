@@ -117,6 +117,8 @@ std::vector<std::uint8_t> EncodeJpeg(std::uint32_t width, std::uint32_t height, 
         info.in_color_space = layout.Space;
         jpeg_set_defaults(&info);
         jpeg_set_quality(&info, options.Quality, TRUE);
+        if (options.CmykAsYcck && layout.Space == JCS_CMYK)
+            jpeg_set_colorspace(&info, JCS_YCCK);
         if (options.Progressive)
             jpeg_simple_progression(&info);
         jpeg_start_compress(&info, TRUE);

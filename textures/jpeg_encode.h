@@ -15,6 +15,7 @@ enum class TJpegColor {
 struct TJpegEncodeOptions {
     int Quality = 90;         // 1..100
     bool Progressive = false; // several scans instead of one
+    bool CmykAsYcck = false;  // store CMYK input transformed to YCCK, as Adobe writers may
 };
 
 // Encodes width x height pixels, top row first, rows packed. pixels must hold exactly

@@ -51,19 +51,22 @@ TEST(JpegDecode, GrayscaleGivesEqualChannelsAndOpaqueAlpha) {
     EXPECT_GT(image->Pixels[31 * 4], 235); // bright at the right
 }
 
-TEST(JpegDecode, CmykIsReadAsInvertedAdobeInk) {
+TEST(JpegDecode, CmykAndYcckAreReadAsInvertedAdobeInk) {
     // Stored values 255 mean "no ink": no cyan, full magenta and yellow, no black -> red.
-    // The second half: no colour ink, half black -> mid gray.
+    // The lower half: no colour ink, half black -> mid gray.
     std::vector<std::uint8_t> cmyk;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
             cmyk.insert(cmyk.end(), y < 8
                                         ? std::initializer_list<std::uint8_t>{255, 0, 0, 255}
                                         : std::initializer_list<std::uint8_t>{255, 255, 255, 128});
-    const auto image = DecodeJpeg(EncodeJpeg(16, 16, TJpegColor::Cmyk, cmyk, {.Quality = 100}));
-    ASSERT_TRUE(image);
-    EXPECT_TRUE(IsNear(image->Pixels, 0, TRgb{128, 128, 128}));
-    EXPECT_TRUE(IsNear(image->Pixels, 16 * 16 - 1, TRgb{255, 0, 0}));
+    for (const bool ycck : {false, true}) {
+        const auto image = DecodeJpeg(
+            EncodeJpeg(16, 16, TJpegColor::Cmyk, cmyk, {.Quality = 100, .CmykAsYcck = ycck}));
+        ASSERT_TRUE(image) << "YCCK " << ycck;
+        EXPECT_TRUE(IsNear(image->Pixels, 0, TRgb{128, 128, 128})) << "YCCK " << ycck;
+        EXPECT_TRUE(IsNear(image->Pixels, 16 * 16 - 1, TRgb{255, 0, 0})) << "YCCK " << ycck;
+    }
 }
 
 TEST(JpegDecode, ProgressiveDecodesLikeBaseline) {
