@@ -1,5 +1,6 @@
 #include "app/gl_form.h"
 
+#include "app/trace.h"
 #include "physics/newton.h"
 #include "platform/clock.h"
 #include "platform/cursor.h"
@@ -11,6 +12,7 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <string>
 
 namespace {
 
@@ -87,6 +89,7 @@ void TGLForm::FormCreate() {
 
     State.SkyQuadric = gluNewQuadric();
     gluQuadricTexture(State.SkyQuadric, GL_TRUE);
+    TraceLine("FormCreate ragdolls=" + std::to_string(State.RagDolls.size()));
 }
 
 void TGLForm::FormDestroy() {
@@ -114,6 +117,7 @@ void TGLForm::FormDestroy() {
     }
     RC = nullptr;
     DC = nullptr; // the window itself goes with the form
+    TraceLine("FormDestroy ragdolls=" + std::to_string(State.RagDolls.size()));
 }
 
 void TGLForm::RenderScene() {

@@ -3,8 +3,43 @@
 #include "platform/os_error.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+bool OnX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "x11") == 0;
+}
+
+// SDL answers SDL_GetGlobalMouseState on X11 from a cache that only raw device motion
+// refreshes; synthetic input (XTEST, remote desktops) and other clients' warps leave it stale,
+// and a drag would then jump. So the server is asked itself, over a connection of our own.
+Display* PointerDisplay() {
+    struct Closer {
+        void operator()(Display* display) const { XCloseDisplay(display); }
+    };
+    static const std::unique_ptr<Display, Closer> display{XOpenDisplay(nullptr)};
+    return display.get();
+}
+
+} // namespace
 
 TPoint GetCursorPos() {
+    if (OnX11()) {
+        Display* display = PointerDisplay();
+        if (!display)
+            throw EOSError("Cannot read the mouse cursor position: cannot open the X display");
+        Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+        unsigned int buttons = 0;
+        if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY,
+                           &windowX, &windowY, &buttons))
+            throw EOSError("Cannot read the mouse cursor position: it is on another screen");
+        return {rootX, rootY};
+    }
     int x = 0;
     int y = 0;
     SDL_GetGlobalMouseState(&x, &y);

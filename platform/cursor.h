@@ -9,6 +9,7 @@ struct TPoint {
     bool operator==(const TPoint&) const = default;
 };
 
+// Raises EOSError when the position cannot be read.
 TPoint GetCursorPos();
 // Moves the cursor; raises EOSError when the system refuses.
 void SetCursorPos(std::int32_t x, std::int32_t y);
