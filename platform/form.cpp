@@ -2,6 +2,8 @@
 
 #include "platform/os_error.h"
 
+#include <string>
+
 namespace {
 
 struct Borders {
@@ -22,6 +24,14 @@ Borders BordersOf(SDL_Window* window) {
 TForm::VideoSubsystem::VideoSubsystem() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         RaiseLastSDLError("Cannot start the video subsystem");
+    // With no display SDL falls back to drivers that show nothing; a window nobody can see
+    // is only wanted when asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw EOSError("Cannot start the video subsystem: no display (neither X11 nor "
+                       "Wayland could be reached)");
+    }
 }
 
 TForm::VideoSubsystem::~VideoSubsystem() {
