@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr std::uint8_t Uncompressed = 2;
 constexpr std::uint8_t RunLength = 10;
 constexpr std::uint8_t TopDown = 0x20;
 
