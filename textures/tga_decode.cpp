@@ -108,6 +108,7 @@ TTargaDecodeResult DecodeTarga(std::span<const std::uint8_t> file) {
         return Refuse(TTargaFault::NotTrueColour);
     if (colourMapType != 0)
         return Refuse(TTargaFault::ColourMapped);
+    // The data size is worked out, and overflow-tested, before the depth is judged.
     const std::int32_t bytesPerPixel = depth / 8;
     CheckedMul<std::int32_t>(CheckedMul<std::int32_t>(width, height), bytesPerPixel);
     if (depth != 24 && depth != 32)
