@@ -15,7 +15,7 @@ protected:
     GLTestWindow window;
 };
 
-// 4 x 2 RGBA, every texel distinct.
+// width x height RGBA pixels, every one distinct.
 std::vector<std::uint8_t> DistinctRgba(int width, int height) {
     std::vector<std::uint8_t> pixels;
     for (int i = 0; i < width * height; ++i)
