@@ -1,0 +1,84 @@
+# Shared by the end-to-end scripts: starts the built program under the X server of $DISPLAY with
+# a trace file, and takes and compares pictures of its window. Source it; needs `program` and
+# `probe` set, and leaves the program's pid in `pid`, its window in `wid`.
+set -euo pipefail
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+[ -n "${DISPLAY:-}" ] || fail "needs an X server (run under xvfb-run)"
+
+tmp=$(mktemp -d)
+trace=$tmp/trace
+pid=
+cleanup() {
+    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
+    # VORRIX_E2E_KEEP=DIR keeps the pictures and the trace for a person to look at.
+    [ -n "${VORRIX_E2E_KEEP:-}" ] && mkdir -p "$VORRIX_E2E_KEEP" && cp "$tmp"/* "$VORRIX_E2E_KEEP"
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+start_program() {
+    VORRIX_TRACE_FILE=$trace "$program" 2>"$tmp/stderr" &
+    pid=$!
+    wid=$(timeout 20 xdotool search --sync --name '^Vorrix$' | head -n1) || fail "no window"
+    wait_trace '^FormCreate ragdolls=1$' 20
+}
+
+# wait_trace REGEX SECONDS: until a line of the trace matches.
+wait_trace() {
+    local deadline=$((SECONDS + $2))
+    until grep -q -- "$1" "$trace" 2>/dev/null; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "no trace line /$1/ in $2 s: $(cat "$trace" 2>/dev/null)"
+        sleep 0.1
+    done
+}
+
+trace_count() { grep -c -- "$1" "$trace" || true; }
+
+# shot NAME: the window's picture as $tmp/NAME.ppm (8-bit binary PPM).
+shot() { import -window "$wid" -depth 8 "ppm:$tmp/$1.ppm"; }
+
+# diff_in A B X0 Y0 X1 Y1: pixels of the two shots that differ clearly in the rectangle.
+diff_in() { "$probe" diff "$tmp/$1.ppm" "$tmp/$2.ppm" "$3" "$4" "$5" "$6"; }
+
+# still NAME: waits until the scene below the text lines stops changing (the figures asleep, the
+# camera where the input left it) and keeps that picture as NAME; NAME.prev is the one before.
+still() {
+    local deadline=$((SECONDS + 25))
+    shot "$1.prev"
+    while :; do
+        sleep 0.5
+        shot "$1"
+        [ "$(diff_in "$1.prev" "$1" 0 90 640 480)" -le 20 ] && return 0
+        [ "$SECONDS" -lt "$deadline" ] || fail "the picture of $1 never came to rest"
+        mv "$tmp/$1.ppm" "$tmp/$1.prev.ppm"
+    done
+}
+
+# landed: waits until the start-up figure, which falls from high above the view, is seen and
+# at rest, so that what changes from then on is the input's doing.
+landed() {
+    local deadline=$((SECONDS + 40))
+    until shot landing && [ "$("$probe" blue "$tmp/landing.ppm")" -gt 30 ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "the start-up figure never came into view"
+        sleep 0.5
+    done
+    still start
+}
+
+# Escape ends the program within 2 s with exit status 0, after the tear-down.
+quit_with_escape() {
+    local ragdolls=$1
+    xdotool windowfocus --sync "$wid"
+    xdotool key Escape
+    timeout 2 tail --pid="$pid" -f /dev/null || fail "still running 2 s after Escape"
+    local status=0
+    wait "$pid" || status=$?
+    pid=
+    [ "$status" -eq 0 ] || fail "exit status $status after Escape: $(cat "$tmp/stderr")"
+    [ "$(tail -n2 "$trace" | tr '\n' ' ')" = "close FormDestroy ragdolls=$ragdolls " ] ||
+        fail "tear-down did not follow Escape: $(cat "$trace")"
+}
