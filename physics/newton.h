@@ -8,6 +8,10 @@
 //   in and out; vectors are TVector3. Everything runs on the calling thread.
 // - Gravity exists only through a ragdoll's force-and-torque callback, which runs once per
 //   internal sub-step for every active bone body, inside NewtonUpdate.
+// - A ragdoll whose bones all stay nearly still for a moment comes to rest (its bodies stop
+//   being simulated and keep their matrices); it moves again when something moving hits it or
+//   a force or torque is added to one of its bodies. A ragdoll that leaves the cube from -200 to
+//   200 on each axis stops for good where it is.
 // - A ragdoll bone is a box whose joint sits at the origin of its pose matrix and which extends
 //   from there along its local +x by its x extent; NewtonBodyGetMatrix reports the box centre.
 #pragma once

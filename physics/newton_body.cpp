@@ -1,11 +1,8 @@
 // Collisions and bodies: box shapes, static bodies, the dynamic bodies behind ragdoll bones,
 // matrices in and out, mass, and the forces the callbacks add.
 #include "physics/newton_internal.h"
-#include "physics/newton_settings.h"
 
 #include <stdexcept>
-
-using namespace newton_settings;
 
 NewtonCollision* NewtonCreateBox(NewtonWorld* world, float dx, float dy, float dz,
                                  const TMatrix4* offsetMatrix) {
@@ -38,9 +35,10 @@ NewtonBody* CreateDynamicBody(NewtonWorld* world, NewtonCollision* collision, fl
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, collision->shape.get(),
                                                   body->inertia);
     info.m_startWorldTransform = centre;
-    info.m_linearSleepingThreshold = kSleepLinear;
-    info.m_angularSleepingThreshold = kSleepAngular;
     body->rigid = std::make_unique<btRigidBody>(info);
+    // Bullet sleeps whole islands of touching bodies, and a pile is one island: figures come to
+    // rest one by one instead (newton_rest.cpp).
+    body->rigid->forceActivationState(DISABLE_DEACTIVATION);
     world->bodies.push_back(std::move(body));
     return world->bodies.back().get();
 }
@@ -67,10 +65,20 @@ void NewtonBodyGetMassMatrix(const NewtonBody* body, float* mass, float* Ixx, fl
     *Izz = body->inertia.z();
 }
 
+namespace {
+// A push from outside the callback must reach a figure that lies at rest.
+void WakeIfResting(NewtonBody* body) {
+    if (body->ragdoll != nullptr && body->ragdoll->state == RagDollState::Resting)
+        WakeRagDoll(body->ragdoll);
+}
+} // namespace
+
 void NewtonBodyAddForce(NewtonBody* body, const TVector3* force) {
+    WakeIfResting(body);
     body->rigid->applyCentralForce(btVector3(force->x, force->y, force->z));
 }
 
 void NewtonBodyAddTorque(NewtonBody* body, const TVector3* torque) {
+    WakeIfResting(body);
     body->rigid->applyTorque(btVector3(torque->x, torque->y, torque->z));
 }

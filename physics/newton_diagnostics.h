@@ -27,5 +27,6 @@ struct TJointReading {
 // One reading per bone, in the order the bones were added.
 std::vector<TJointReading> NewtonRagDollReadJoints(const NewtonRagDoll* ragdoll);
 
-// True while the body is simulated and not asleep; false for static and frozen bodies.
+// True while the body is simulated; false for static bodies and for the bodies of ragdolls that
+// are resting or have left the world.
 bool NewtonBodyIsAwake(const NewtonBody* body);

@@ -14,6 +14,7 @@ struct NewtonCollision {
 
 struct NewtonBody {
     NewtonWorld* world = nullptr;
+    NewtonRagDoll* ragdoll = nullptr; // the ragdoll of a bone body
     std::unique_ptr<btRigidBody> rigid;
     float mass = 0.0f; // 0 for a static body
     btVector3 inertia{0, 0, 0};
@@ -37,12 +38,26 @@ struct NewtonRagDollBone {
     std::unique_ptr<btConeTwistConstraint> joint; // none for the root
 };
 
+enum class RagDollState {
+    New,      // Begin not called yet
+    Building, // between Begin and End
+    Moving,   // simulated
+    Resting,  // still for a while: its bodies are static until something moving hits it
+    Lost,     // left the world: out of the simulation for good
+};
+
 struct NewtonRagDoll {
     NewtonWorld* world = nullptr;
+    int tag = 0; // 1 + its index in the world's ragdolls; the user index of its bone bodies
+    RagDollState state = RagDollState::New;
+    float stillTime = 0.0f; // how long every bone has been slow
     NewtonForceAndTorqueCallback callback = nullptr;
     std::vector<std::unique_ptr<NewtonRagDollBone>> bones; // in the order they were added
-    bool building = false;                                 // between Begin and End
-    bool simulating = false;                               // after End, until frozen
+};
+
+// Keeps the bones of one ragdoll from colliding with each other (tag: the ragdoll's user index).
+struct SameRagDollFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
 struct NewtonWorld {
@@ -56,6 +71,7 @@ struct NewtonWorld {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    SameRagDollFilter filter;
 
     std::vector<std::unique_ptr<NewtonCollision>> collisions;
     std::vector<std::unique_ptr<NewtonBody>> bodies;
@@ -72,5 +88,12 @@ TMatrix4 ToMatrix(const btTransform& t);
 NewtonBody* CreateDynamicBody(NewtonWorld* world, NewtonCollision* collision, float mass,
                               const btTransform& centre);
 
-// Takes every body and joint of the ragdoll out of the simulation; they keep their matrices.
-void FreezeRagDoll(NewtonRagDoll* ragdoll);
+// Takes every body and joint of the ragdoll out of the simulation for good; they keep their
+// matrices.
+void LoseRagDoll(NewtonRagDoll* ragdoll);
+
+// Resting: after each sub-step, puts figures that have been still for a while to rest and
+// wakes resting figures that something moving has hit.
+void UpdateResting(NewtonWorld& world);
+// Makes a resting ragdoll move again.
+void WakeRagDoll(NewtonRagDoll* ragdoll);

@@ -1,6 +1,7 @@
 // Ragdolls: bones as box bodies jointed to their parents by cone-twist joints at the pose
 // origin, built between Begin and End, and frozen when they leave the world.
 #include "physics/newton_internal.h"
+#include "physics/newton_settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +44,7 @@ void CreateJoint(NewtonRagDollBone& bone) {
     bone.joint = std::make_unique<btConeTwistConstraint>(*parent.body->rigid, *bone.body->rigid,
                                                          frameInParent, frameInChild);
     ApplyLimits(bone);
+    bone.joint->setParam(BT_CONSTRAINT_ERP, newton_settings::kJointErp, 0); // all linear axes
 }
 
 } // namespace
@@ -50,20 +52,20 @@ void CreateJoint(NewtonRagDollBone& bone) {
 NewtonRagDoll* NewtonCreateRagDoll(NewtonWorld* world) {
     auto ragdoll = std::make_unique<NewtonRagDoll>();
     ragdoll->world = world;
+    ragdoll->tag = static_cast<int>(world->ragdolls.size()) + 1;
     world->ragdolls.push_back(std::move(ragdoll));
     return world->ragdolls.back().get();
 }
 
 void NewtonRagDollBegin(NewtonRagDoll* ragdoll) {
-    if (ragdoll->building || ragdoll->simulating || !ragdoll->bones.empty())
+    if (ragdoll->state != RagDollState::New)
         throw std::logic_error("NewtonRagDollBegin: the ragdoll is already built");
-    ragdoll->building = true;
+    ragdoll->state = RagDollState::Building;
 }
 
 void NewtonRagDollEnd(NewtonRagDoll* ragdoll) {
-    if (!ragdoll->building)
+    if (ragdoll->state != RagDollState::Building)
         throw std::logic_error("NewtonRagDollEnd without NewtonRagDollBegin");
-    ragdoll->building = false;
     btDiscreteDynamicsWorld& dynamics = ragdoll->world->dynamics;
     for (const auto& bone : ragdoll->bones) {
         dynamics.addRigidBody(bone->body->rigid.get());
@@ -73,7 +75,7 @@ void NewtonRagDollEnd(NewtonRagDoll* ragdoll) {
                                    /*disableCollisionsBetweenLinkedBodies=*/true);
         }
     }
-    ragdoll->simulating = true;
+    ragdoll->state = RagDollState::Moving;
 }
 
 void NewtonRagDollSetForceAndTorqueCallback(NewtonRagDoll* ragdoll,
@@ -84,7 +86,7 @@ void NewtonRagDollSetForceAndTorqueCallback(NewtonRagDoll* ragdoll,
 NewtonRagDollBone* NewtonRagDollAddBone(NewtonRagDoll* ragdoll, NewtonRagDollBone* parent,
                                         void* userData, float mass, const TMatrix4* matrix,
                                         const TVector3* size) {
-    if (!ragdoll->building)
+    if (ragdoll->state != RagDollState::Building)
         throw std::logic_error("NewtonRagDollAddBone outside NewtonRagDollBegin/End");
     if (userData != nullptr)
         throw std::invalid_argument("NewtonRagDollAddBone: user data is not supported");
@@ -100,6 +102,8 @@ NewtonRagDollBone* NewtonRagDollAddBone(NewtonRagDoll* ragdoll, NewtonRagDollBon
     bone->length = size->x;
     NewtonCollision* box = NewtonCreateBox(ragdoll->world, size->x, size->y, size->z, nullptr);
     bone->body = CreateDynamicBody(ragdoll->world, box, mass, bone->pose * AlongX(0.5f * size->x));
+    bone->body->ragdoll = ragdoll;
+    bone->body->rigid->setUserIndex(ragdoll->tag);
     ragdoll->bones.push_back(std::move(bone));
     return ragdoll->bones.back().get();
 }
@@ -136,12 +140,14 @@ NewtonBody* NewtonRagDollBoneGetBody(NewtonRagDollBone* bone) {
     return bone->body;
 }
 
-void FreezeRagDoll(NewtonRagDoll* ragdoll) {
+void LoseRagDoll(NewtonRagDoll* ragdoll) {
+    if (ragdoll->state == RagDollState::Resting)
+        WakeRagDoll(ragdoll);
     btDiscreteDynamicsWorld& dynamics = ragdoll->world->dynamics;
     for (const auto& bone : ragdoll->bones)
         if (bone->joint != nullptr)
             dynamics.removeConstraint(bone->joint.get());
     for (const auto& bone : ragdoll->bones)
         dynamics.removeRigidBody(bone->body->rigid.get());
-    ragdoll->simulating = false;
+    ragdoll->state = RagDollState::Lost;
 }

@@ -14,6 +14,16 @@ NewtonWorld::NewtonWorld() {
     dynamics.getSolverInfo().m_numIterations = kSolverIterations;
     // Sleeping bodies keep their bounds; moved static ones are refreshed by hand.
     dynamics.setForceUpdateAllAabbs(false);
+    dynamics.getPairCache()->setOverlapFilterCallback(&filter);
+}
+
+bool SameRagDollFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        return false;
+    const int ta = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex();
+    const int tb = static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex();
+    return ta <= 0 || ta != tb;
 }
 
 NewtonWorld::~NewtonWorld() {
@@ -55,7 +65,7 @@ bool InsideWorld(const btVector3& p) {
 
 void RunCallbacks(NewtonWorld& world) {
     for (const auto& ragdoll : world.ragdolls) {
-        if (!ragdoll->simulating || ragdoll->callback == nullptr)
+        if (ragdoll->state != RagDollState::Moving || ragdoll->callback == nullptr)
             continue;
         for (const auto& bone : ragdoll->bones)
             if (bone->body->rigid->isActive())
@@ -67,11 +77,11 @@ void RunCallbacks(NewtonWorld& world) {
 // is negated so that a NaN position freezes too.
 void FreezeEscapedRagDolls(NewtonWorld& world) {
     for (const auto& ragdoll : world.ragdolls) {
-        if (!ragdoll->simulating)
+        if (ragdoll->state != RagDollState::Moving)
             continue;
         for (const auto& bone : ragdoll->bones) {
             if (!InsideWorld(bone->body->rigid->getWorldTransform().getOrigin())) {
-                FreezeRagDoll(ragdoll.get());
+                LoseRagDoll(ragdoll.get());
                 break;
             }
         }
@@ -100,5 +110,6 @@ void NewtonUpdate(NewtonWorld* world, float timestep) {
         // added act for exactly this step and are cleared after it.
         world->dynamics.stepSimulation(kSubStep, 0, kSubStep);
         FreezeEscapedRagDolls(*world);
+        UpdateResting(*world);
     }
 }

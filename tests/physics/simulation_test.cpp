@@ -224,6 +224,44 @@ TEST(Simulation, FigureLeavingTheWorldFreezes) {
     EXPECT_GT(Distance(BodyCentre(kept.Head->Body), keptBefore), 0.01f);
 }
 
+bool AnyAwake(const TRagDoll& figure) {
+    return std::any_of(figure.Bones.begin(), figure.Bones.end(),
+                       [](const auto& b) { return NewtonBodyIsAwake(b->Body); });
+}
+
+// Figures come to rest one by one; a resting figure moves again when another lands on it, and
+// the two come to rest together afterwards.
+TEST(Simulation, RestingFigureWakesWhenHit) {
+    WorldPtr world = MakeWorld();
+    TTextureName texture = 0;
+    TBoxContainer boxes;
+    AddBox(boxes, world.get(), {0, -5, 0}, {20, 1, 20}, {1, 1, 1}, &texture);
+    TRagDoll lower(world.get(), {0, -3.5f, 0});
+    for (int i = 0; i < 5 * 60 && AnyAwake(lower); ++i)
+        NewtonUpdate(world.get(), kStep);
+    ASSERT_FALSE(AnyAwake(lower)) << "did not come to rest in 5 s";
+    const TMatrix4 rested = BodyMatrix(lower.Spine1->Body);
+    NewtonUpdate(world.get(), kStep);
+    EXPECT_EQ(BodyMatrix(lower.Spine1->Body), rested); // resting means not moving at all
+
+    TRagDoll upper(world.get(), {0, 4, 0}); // lands on it at about 11 units/s
+    bool woke = false;
+    for (int i = 0; i < 2 * 60 && !woke; ++i) {
+        NewtonUpdate(world.get(), kStep);
+        woke = AnyAwake(lower);
+    }
+    EXPECT_TRUE(woke);
+    for (int i = 0; i < 10 * 60 && (AnyAwake(lower) || AnyAwake(upper)); ++i)
+        NewtonUpdate(world.get(), kStep);
+    EXPECT_FALSE(AnyAwake(lower) || AnyAwake(upper)) << "still moving 10 s after the hit";
+    EXPECT_NE(BodyMatrix(lower.Spine1->Body), rested); // the hit moved it
+    for (const TRagDoll* figure : {&lower, &upper}) {
+        for (const auto& bone : figure->Bones)
+            EXPECT_GT(BodyCentre(bone->Body).y, kFloorTop) << bone->Name;
+        ExpectJointsHeld(*figure, 0.05f, 5.0f);
+    }
+}
+
 TEST(PhysicsApi, MisuseIsReportedWithAnError) {
     WorldPtr world = MakeWorld();
     int notNull = 0;
