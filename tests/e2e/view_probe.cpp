@@ -10,11 +10,9 @@
 //                                     (RX, RY) at ZOOM shows it: LEFT RIGHT TOP BOTTOM
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
