@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -19,6 +20,10 @@ constexpr int kSize = 64;
 // pixels show colour times texel exactly.
 class BodyDrawingTest : public ::testing::Test {
 protected:
+    // One window for the suite: the GL driver leaks a little now and then on window churn.
+    static void SetUpTestSuite() { window_ = std::make_unique<GLTestWindow>(kSize, kSize, true); }
+    static void TearDownTestSuite() { window_.reset(); }
+
     void SetUp() override {
         SetStartUpGLState();
         glViewport(0, 0, kSize, kSize);
@@ -31,10 +36,12 @@ protected:
         glColor3f(1, 1, 1);
     }
 
-    GLTestWindow window_{kSize, kSize, true};
+    static std::unique_ptr<GLTestWindow> window_;
     WorldPtr world_ = MakeWorld();
     TBoxContainer boxes_;
 };
+
+std::unique_ptr<GLTestWindow> BodyDrawingTest::window_;
 
 // The window columns (or rows) where a scan line changes colour.
 int CountColourChanges(const std::vector<Rgb>& line) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -15,6 +16,10 @@ struct FormatCase {
     double value;
     const char* expected;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FormatGeneralTest : public ::testing::TestWithParam<FormatCase> {};
 

@@ -1,7 +1,27 @@
 #include "tests/support/gl_test_window.h"
 
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
 #include <stdexcept>
 #include <string>
+
+namespace {
+
+// Mesa unloads its DRI driver when the display closes; leaks inside the driver then show up
+// under LSan as "<unknown module>" and escape the suppressions. Pinning the loaded driver
+// keeps its name on the stacks.
+void PinGLDriver() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "_dri.so") != nullptr)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+} // namespace
 
 GLTestWindow::GLTestWindow(int width, int height, bool shown) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -21,6 +41,7 @@ GLTestWindow::GLTestWindow(int width, int height, bool shown) {
         throw std::runtime_error(std::string("SDL_GL_CreateContext failed: ") + SDL_GetError());
     }
     SDL_GL_MakeCurrent(window_, context_);
+    PinGLDriver();
 }
 
 GLTestWindow::~GLTestWindow() {
