@@ -66,12 +66,12 @@ struct NewtonWorld {
     NewtonWorld(const NewtonWorld&) = delete;
     NewtonWorld& operator=(const NewtonWorld&) = delete;
 
+    SameRagDollFilter filter; // outlives the pair cache that calls it
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
-    SameRagDollFilter filter;
 
     std::vector<std::unique_ptr<NewtonCollision>> collisions;
     std::vector<std::unique_ptr<NewtonBody>> bodies;

@@ -169,12 +169,19 @@ TEST_P(BadStep, AdvancesNothingAndLeavesTheWorldWorking) {
     EXPECT_LT(AllBoneMatrices(scene)[0][13], before[0][13]); // still falling
 }
 
+std::string StepName(const ::testing::TestParamInfo<float>& info) {
+    static const char* const kNames[] = {"Zero",     "NegativeZero",  "MinusOne",        "NaN",
+                                         "Infinity", "MinusInfinity", "SmallestDenormal"};
+    return kNames[info.index];
+}
+
 INSTANTIATE_TEST_SUITE_P(Steps, BadStep,
-                         ::testing::Values(0.0f, -1.0f, -0.0f,
+                         ::testing::Values(0.0f, -0.0f, -1.0f,
                                            std::numeric_limits<float>::quiet_NaN(),
                                            std::numeric_limits<float>::infinity(),
                                            -std::numeric_limits<float>::infinity(),
-                                           std::numeric_limits<float>::denorm_min()));
+                                           std::numeric_limits<float>::denorm_min()),
+                         StepName);
 
 // A frame that took long asks for seconds at once: the update runs a bounded number of
 // sub-steps and drops the rest, so a figure in free fall moves by at most that many.
