@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <langinfo.h>
 #include <locale.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -127,13 +129,31 @@ std::string Scientific(const Decimal& d, const std::string& separator) {
 
 // The user's numeric-locale separator, looked up in a locale object of its own so that the
 // process locale (and with it every other number conversion) stays as it is.
-std::string UserDecimalSeparator() {
+std::string LookUpDecimalSeparator() {
     const locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
     if (user == static_cast<locale_t>(0))
         return ".";
     const char* radix = nl_langinfo_l(RADIXCHAR, user);
     std::string separator = radix != nullptr && *radix != '\0' ? radix : ".";
     freelocale(user);
+    return separator;
+}
+
+// The lookup costs about a tenth of a millisecond and the text is written every frame; its
+// answer changes only with the variables that name the locale, so it is kept until they do.
+const std::string& UserDecimalSeparator() {
+    static std::string environment;
+    static std::string separator;
+    std::string current;
+    for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG", "LOCPATH"}) {
+        const char* value = std::getenv(name);
+        current += value != nullptr ? value : "\x01"; // unset differs from empty
+        current += '\0';
+    }
+    if (separator.empty() || current != environment) {
+        separator = LookUpDecimalSeparator();
+        environment = std::move(current);
+    }
     return separator;
 }
 
