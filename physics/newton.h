@@ -63,9 +63,12 @@ NewtonRagDollBone* NewtonRagDollAddBone(NewtonRagDoll* ragdoll, NewtonRagDollBon
                                         void* userData, float mass, const TMatrix4* matrix,
                                         const TVector3* size);
 void NewtonRagDollBoneSetID(NewtonRagDollBone* bone, int id);
-// Limits of the joint to the parent, in the parent's pose frame: coneDir is the twist axis;
-// the cone angles bound its swing, maxTwistAngle the twist about it; lateralConeDir with its two
-// angles bounds a second, planar swing.
+// Limits of the joint to the parent, counted from the pose the bone was added in, with the
+// directions in the parent's pose frame: coneDir is the twist axis; the child may swing away
+// from it by the larger size of the two cone angles and twist about it by the size of
+// maxTwistAngle. lateralConeDir fixes the joint frame's second axis; a planar swing range about
+// it is not supported, so its two angles must be 0 (std::invalid_argument otherwise). Without
+// limits a joint is a free ball and socket.
 void NewtonRagDollBoneSetLimits(NewtonRagDollBone* bone, const TVector3* coneDir,
                                 float minConeAngle, float maxConeAngle, float maxTwistAngle,
                                 const TVector3* lateralConeDir, float negativeBilateralConeAngle,
