@@ -50,7 +50,7 @@ still() {
     local deadline=$((SECONDS + 25))
     shot "$1.prev"
     while :; do
-        sleep 0.5
+        sleep 0.3
         shot "$1"
         [ "$(diff_in "$1.prev" "$1" 0 90 640 480)" -le 20 ] && return 0
         [ "$SECONDS" -lt "$deadline" ] || fail "the picture of $1 never came to rest"

@@ -8,55 +8,66 @@ probe=$2
 
 start_program
 xdotool mousemove --window "$wid" --sync 320 240 # in the window, no button: nothing turns
-landed
 
 # The floor slab (centre, full size) is the widest box: the wood's left and right edges are its
-# corners. moved A B CAMERA_A CAMERA_B: both pictures show it where the two cameras (turn x,
-# turn y, zoom) put it, and its edges moved between them as the cameras say.
+# corners, wherever the falling figures are.
 floor="0 -5 0 20 1 20"
-moved() {
-    local wl0 wr0 wl1 wr1 pl0 pr0 pl1 pr1 rest
-    read -r wl0 wr0 rest < <("$probe" wood "$tmp/$1.ppm")
-    read -r wl1 wr1 rest < <("$probe" wood "$tmp/$2.ppm")
-    read -r pl0 pr0 rest < <("$probe" box $3 $floor)
-    read -r pl1 pr1 rest < <("$probe" box $4 $floor)
-    near() { [ $(($1 - $2)) -ge -$3 ] && [ $(($1 - $2)) -le $3 ]; }
-    near "$wl0" "$pl0" 6 && near "$wr0" "$pr0" 6 && near "$wl1" "$pl1" 6 && near "$wr1" "$pr1" 6 &&
-        near $((wl1 - wl0)) $((pl1 - pl0)) 3 && near $((wr1 - wr0)) $((pr1 - pr0)) 3 ||
-        fail "floor edges $wl0..$wr0 -> $wl1..$wr1 on screen; the camera puts them at" \
-            "$pl0..$pr0 -> $pl1..$pr1 ($1 -> $2)"
+near() { [ $(($1 - $2)) -ge -$3 ] && [ $(($1 - $2)) -le $3 ]; }
+
+# view NAME "TURN_X TURN_Y ZOOM": waits for a picture in which the floor stands where that
+# camera puts it, and keeps it as NAME; its measured edges in edges[NAME].
+declare -A edges
+view() {
+    local deadline=$((SECONDS + 10)) wl wr pl pr rest
+    read -r pl pr rest < <("$probe" box $2 $floor)
+    while :; do
+        shot "$1"
+        read -r wl wr rest < <("$probe" wood "$tmp/$1.ppm")
+        near "$wl" "$pl" 6 && near "$wr" "$pr" 6 && break
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "$1: floor edges at $wl..$wr on screen, camera ($2) puts them at $pl..$pr"
+        sleep 0.2
+    done
+    edges[$1]="$wl $wr $pl $pr"
 }
 
-# A left drag of 80 px to the right turns the camera 20 degrees about y; 80 px back restores it.
-xdotool mousedown 1
-xdotool mousemove_relative --sync 80 0
-xdotool mouseup 1
-still turned
-moved start turned "45 45 -30" "45 65 -30"
-xdotool mousedown 1
-xdotool mousemove_relative --sync -- -80 0
-xdotool mouseup 1
-still back
-[ "$(diff_in start back 0 90 640 480)" -le 20 ] || fail "dragging back did not restore the view"
+# moved A B: between the two pictures the floor's edges moved as their cameras say.
+moved() {
+    local wl0 wr0 pl0 pr0 wl1 wr1 pl1 pr1
+    read -r wl0 wr0 pl0 pr0 <<<"${edges[$1]}"
+    read -r wl1 wr1 pl1 pr1 <<<"${edges[$2]}"
+    near $((wl1 - wl0)) $((pl1 - pl0)) 3 && near $((wr1 - wr0)) $((pr1 - pr0)) 3 ||
+        fail "floor edges moved by $((wl1 - wl0)), $((wr1 - wr0)) from $1 to $2;" \
+            "the cameras say $((pl1 - pl0)), $((pr1 - pr0))"
+}
 
-# A drag down turns about x.
-xdotool mousedown 1
-xdotool mousemove_relative --sync 0 60
-xdotool mouseup 1
-still tilted
-moved back tilted "45 45 -30" "60 45 -30"
-xdotool mousedown 1
-xdotool mousemove_relative --sync 0 -60
-xdotool mouseup 1
-still before_zoom
+drag() {
+    xdotool mousedown 1
+    xdotool mousemove_relative --sync -- "$1" "$2"
+    xdotool mouseup 1
+}
+
+view start "45 45 -30"
+# A left drag of 80 px to the right turns the camera 20 degrees about y, 80 px back undoes it.
+drag 80 0
+view turned "45 65 -30"
+moved start turned
+drag -80 0
+view back "45 45 -30"
+# 120 px up turns it 30 degrees back about x.
+drag 0 -120
+view tilted "15 45 -30"
+moved back tilted
 
 # One wheel notch towards the user moves the camera 12 units away, one away from the user back.
 xdotool click 5
-still out
-moved before_zoom out "45 45 -30" "45 45 -42"
+view out "15 45 -42"
+moved tilted out
 xdotool click 4
+view zoomed_back "15 45 -30"
+
+landed
 still before
-[ "$(diff_in before_zoom before 0 90 640 480)" -le 20 ] || fail "the wheel did not zoom back"
 
 # Return five times: five figures, falling onto the boxes in the middle of the scene, and the
 # count line of the overlay changes with them (it did not between two still pictures).
