@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The built program driven by real X input (xdotool): a left drag turns the view, the wheel
-# zooms, Return pressed five times drops five figures, Escape ends the program at once.
+# zooms, five presses of Return or keypad Enter drop five figures, Escape ends the program at
+# once.
 # Usage: input_e2e.sh <vorrix> <view_probe>   (from the repository root, under an X server)
 program=$1
 probe=$2
@@ -69,11 +70,11 @@ view zoomed_back "15 45 -30"
 landed
 still before
 
-# Return five times: five figures, falling onto the boxes in the middle of the scene, and the
-# count line of the overlay changes with them (it did not between two still pictures).
+# Return and keypad Enter, five presses: five figures, falling onto the boxes in the middle of
+# the scene, and the count line of the overlay changes with them (it did not between two still pictures).
 count_line="0 70 200 86"
 [ "$(diff_in before.prev before $count_line)" -eq 0 ] || fail "the count line changes by itself"
-xdotool key --delay 150 Return Return Return Return Return
+xdotool key --delay 150 Return KP_Enter Return KP_Enter Return
 wait_trace '^spawn ragdolls=6$' 10
 [ "$(trace_count '^spawn ')" -eq 5 ] || fail "not five spawns: $(cat "$trace")"
 # They fall from high above the view: wait for them to reach the boxes.
