@@ -19,26 +19,29 @@ Borders BordersOf(SDL_Window* window) {
     return b;
 }
 
+// Starts SDL's video subsystem once and keeps it for the whole run: closing the display
+// between windows would unload the GL driver, whose memory would then look leaked.
+void StartVideo() {
+    static const bool started = [] {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            RaiseLastSDLError("Cannot start the video subsystem");
+        // With no display SDL falls back to drivers that show nothing; a window nobody can
+        // see is only wanted when asked for by name.
+        const std::string driver = SDL_GetCurrentVideoDriver();
+        if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            throw EOSError("Cannot start the video subsystem: no display (neither X11 nor "
+                           "Wayland could be reached)");
+        }
+        return true;
+    }();
+    (void)started;
+}
+
 } // namespace
 
-TForm::VideoSubsystem::VideoSubsystem() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        RaiseLastSDLError("Cannot start the video subsystem");
-    // With no display SDL falls back to drivers that show nothing; a window nobody can see
-    // is only wanted when asked for by name.
-    const std::string driver = SDL_GetCurrentVideoDriver();
-    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw EOSError("Cannot start the video subsystem: no display (neither X11 nor "
-                       "Wayland could be reached)");
-    }
-}
-
-TForm::VideoSubsystem::~VideoSubsystem() {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
 TForm::TForm(const TFormDesign& design) : designLeft_(design.Left), designTop_(design.Top) {
+    StartVideo();
     // X11 fixes a window's pixel format when the window is made, so every form is made with
     // the format a GL context for it asks for: double-buffered RGB, 8 bits a channel, 24 depth.
     SDL_GL_ResetAttributes();

@@ -27,7 +27,8 @@ public:
     using TMouseWheelEvent = std::function<void(TShiftState shift, std::int32_t wheelDelta,
                                                 TPoint mousePos, bool& handled)>;
 
-    // Creates the window, hidden, GL-capable. Raises EOSError naming SDL's reason on failure.
+    // Creates the window, hidden, GL-capable, starting SDL video on first use (it stays up for
+    // the run). Raises EOSError naming SDL's reason on failure.
     explicit TForm(const TFormDesign& design);
     virtual ~TForm();
     TForm(const TForm&) = delete;
@@ -54,15 +55,6 @@ public:
     TMouseWheelEvent OnMouseWheel;
 
 private:
-    class VideoSubsystem {
-    public:
-        VideoSubsystem();
-        ~VideoSubsystem();
-        VideoSubsystem(const VideoSubsystem&) = delete;
-        VideoSubsystem& operator=(const VideoSubsystem&) = delete;
-    };
-
-    VideoSubsystem video_;
     SDL_Window* window_ = nullptr;
     std::int32_t designLeft_;
     std::int32_t designTop_;

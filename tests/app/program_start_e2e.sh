@@ -27,7 +27,7 @@ done
 
 "$program" 2>"$tmp/run.err" &
 pid=$!
-wid=$(timeout 20 xdotool search --sync --name '^Vorrix$' | head -n1) || fail "no window"
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorrix$' | head -n1) || fail "no window"
 import -window "$wid" "$tmp/a.png"
 sleep 1
 import -window "$wid" "$tmp/b.png"

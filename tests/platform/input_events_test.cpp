@@ -1,6 +1,7 @@
 // Keyboard and wheel events become the character codes and deltas the handlers expect.
 #include "platform/input_events.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ SDL_Event Text(const char* utf8) {
 
 SDL_MouseWheelEvent Wheel(float y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
     SDL_MouseWheelEvent w{};
-    w.y = static_cast<Sint32>(y);
+    w.y = static_cast<Sint32>(std::clamp(y, -1e6f, 1e6f));
     w.preciseY = y;
     w.direction = direction;
     return w;
