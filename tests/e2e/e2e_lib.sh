@@ -31,7 +31,8 @@ start_program() {
 wait_trace() {
     local deadline=$((SECONDS + $2))
     until grep -q -- "$1" "$trace" 2>/dev/null; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "no trace line /$1/ in $2 s: $(cat "$trace" 2>/dev/null)"
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "no trace line /$1/ in $2 s: $(cat "$trace" 2>/dev/null)"
         sleep 0.1
     done
 }

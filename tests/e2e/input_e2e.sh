@@ -71,7 +71,8 @@ landed
 still before
 
 # Return and keypad Enter, five presses: five figures, falling onto the boxes in the middle of
-# the scene, and the count line of the overlay changes with them (it did not between two still pictures).
+# the scene, and the count line of the overlay changes with them (it did not between two still
+# pictures).
 count_line="0 70 200 86"
 [ "$(diff_in before.prev before $count_line)" -eq 0 ] || fail "the count line changes by itself"
 xdotool key --delay 150 Return KP_Enter Return KP_Enter Return

@@ -66,7 +66,8 @@ while [ -n "$box" ]; do
     box=$(wait_for_box 15) || box=
 done
 echo "message boxes for the held key: $boxes"
-[ "$(trace_count '^limit ')" -eq "$boxes" ] || fail "$boxes boxes for $(trace_count '^limit ') limits"
+[ "$(trace_count '^limit ')" -eq "$boxes" ] ||
+    fail "$boxes boxes for $(trace_count '^limit ') limits"
 
 # The program goes on: frames again, and one more Return gives exactly one more message.
 shot going1
