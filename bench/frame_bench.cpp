@@ -1,0 +1,177 @@
+// Frame-loop benchmark: the program's own window (640 x 480), start-up and frame loop, run
+// through the real message loop. Measures the start-up scene, then 99 more figures dropped
+// the way held Enter drops them (one key repeat about every 33 ms) while they fall and pile
+// up, and the pile once it has come to rest. Prints one line per phase:
+//   frame ragdolls=N phase=NAME fps=F draw_ms=D physics_ms=P frames=K
+// draw_ms is the frame's drawing up to the buffer swap (what the physics step is scaled
+// from), physics_ms the time in the world step. Run under Xvfb:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/frame_bench
+#include "app/gl_form.h"
+#include "platform/application.h"
+#include "platform/clock.h"
+#include "platform/fp_env.h"
+#include "platform/message_box.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double StartSeconds = 3.0;
+constexpr double RestingSeconds = 3.0;
+constexpr double KeyRepeatSeconds = 0.033;
+constexpr double PilingLimitSeconds = 120.0;
+// At rest: no bone moved more than this in a frame, for RestFrames frames in a row.
+constexpr float RestMotion = 0.01f;
+constexpr int RestFrames = 30;
+
+// The system counter, keeping the readings the frame loop takes (start and end of drawing).
+class RecordingClock final : public TClockSource {
+public:
+    std::vector<std::int64_t> Readings;
+    std::uint32_t TickCount() override { return SDL_GetTicks(); }
+    std::int64_t PerformanceCounter() override {
+        const auto now = Now();
+        Readings.push_back(now);
+        return now;
+    }
+    std::int64_t PerformanceFrequency() override {
+        return static_cast<std::int64_t>(SDL_GetPerformanceFrequency());
+    }
+    static std::int64_t Now() { return static_cast<std::int64_t>(SDL_GetPerformanceCounter()); }
+};
+
+double Seconds(std::int64_t counts) {
+    return static_cast<double>(counts) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+struct Phase {
+    std::string Name;
+    std::int64_t Start = RecordingClock::Now();
+    int Frames = 0;
+    double DrawSeconds = 0;
+    double PhysicsSeconds = 0;
+
+    double Elapsed() const { return Seconds(RecordingClock::Now() - Start); }
+    void Print(std::size_t ragDolls) const {
+        std::printf("frame ragdolls=%zu phase=%s fps=%.1f draw_ms=%.2f physics_ms=%.2f "
+                    "frames=%d\n",
+                    ragDolls, Name.c_str(), Frames / Elapsed(), 1000 * DrawSeconds / Frames,
+                    1000 * PhysicsSeconds / Frames, Frames);
+        std::fflush(stdout);
+    }
+};
+
+// Largest distance any bone moved since the last call, and how many moved more than RestMotion.
+class MotionProbe {
+public:
+    std::size_t Moving = 0;
+    std::size_t Bones = 0;
+
+    float Step(const std::vector<std::unique_ptr<TRagDoll>>& ragDolls) {
+        std::vector<TVector3> now;
+        for (const auto& ragDoll : ragDolls)
+            for (const auto& bone : ragDoll->Bones) {
+                TMatrix4 m;
+                NewtonBodyGetMatrix(bone->Body, &m);
+                now.push_back({m[12], m[13], m[14]});
+            }
+        float most = now.size() == last_.size() ? 0.0f : INFINITY;
+        for (std::size_t i = 0; i < now.size() && i < last_.size(); ++i)
+            most = std::max(most, std::hypot(now[i].x - last_[i].x, now[i].y - last_[i].y,
+                                             now[i].z - last_[i].z));
+        last_ = std::move(now);
+        return most;
+    }
+
+private:
+    std::vector<TVector3> last_;
+};
+
+void PressEnter(const TGLForm& form) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = form.WindowID();
+    e.key.keysym.sym = SDLK_RETURN;
+    e.key.repeat = 1;
+    SDL_PushEvent(&e);
+}
+
+int Run() {
+    MaskFloatingPointExceptions();
+    std::filesystem::current_path(VORRIX_SOURCE_DIR); // the data files resolve from there
+    SetMessageBoxSink([](const std::string& caption, const std::string& text) {
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    });
+    RecordingClock clock;
+    SetClockSource(&clock);
+
+    TApplication app(ApplicationTitle);
+    TGLForm form(app);
+    const TApplication::TIdleEvent frame = app.OnIdle;
+
+    Phase phase{"start"};
+    MotionProbe motion;
+    int quietFrames = 0;
+    std::int64_t lastKey = RecordingClock::Now();
+
+    app.OnIdle = [&](bool& done) {
+        clock.Readings.clear();
+        frame(done);
+        const std::int64_t after = RecordingClock::Now();
+        if (clock.Readings.size() == 2) {
+            ++phase.Frames;
+            phase.DrawSeconds += Seconds(clock.Readings[1] - clock.Readings[0]);
+            phase.PhysicsSeconds += Seconds(after - clock.Readings[1]);
+        }
+        const auto& ragDolls = form.State.RagDolls;
+        if (phase.Name == "start" && phase.Elapsed() >= StartSeconds) {
+            phase.Print(ragDolls.size());
+            phase = Phase{"piling"};
+        } else if (phase.Name == "piling") {
+            if (ragDolls.size() < MaxRagDolls) {
+                if (Seconds(after - lastKey) >= KeyRepeatSeconds) {
+                    PressEnter(form);
+                    lastKey = after;
+                }
+                return;
+            }
+            const float most = motion.Step(ragDolls);
+            quietFrames = most < RestMotion ? quietFrames + 1 : 0;
+            const bool timedOut = phase.Elapsed() >= PilingLimitSeconds;
+            if (quietFrames >= RestFrames || timedOut) {
+                phase.Print(ragDolls.size());
+                if (timedOut)
+                    std::fprintf(stderr,
+                                 "the pile did not come to rest in %.0f s: %zu of %zu bones "
+                                 "still moved %.2f or more in the last frame, the most %.2f\n",
+                                 PilingLimitSeconds, motion.Moving, motion.Bones,
+                                 static_cast<double>(RestMotion), static_cast<double>(most));
+                phase = Phase{"resting"};
+            }
+        } else if (phase.Name == "resting" && phase.Elapsed() >= RestingSeconds) {
+            phase.Print(ragDolls.size());
+            form.Close();
+        }
+    };
+    app.Run(form);
+    SetClockSource(nullptr);
+    return 0;
+}
+
+} // namespace
+
+int main() {
+    try {
+        return Run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "frame_bench: %s\n", e.what());
+        return 1;
+    }
+}
