@@ -59,15 +59,15 @@ still() {
     done
 }
 
-# landed: waits until the start-up figure, which falls from high above the view, is seen and
-# at rest, so that what changes from then on is the input's doing.
+# landed NAME: waits until the start-up figure, which falls from high above the view, is seen
+# and at rest, so that what changes from then on is the input's doing; keeps that picture.
 landed() {
     local deadline=$((SECONDS + 40))
     until shot landing && [ "$("$probe" blue "$tmp/landing.ppm")" -gt 30 ]; do
         [ "$SECONDS" -lt "$deadline" ] || fail "the start-up figure never came into view"
         sleep 0.5
     done
-    still start
+    still "$1"
 }
 
 # Escape ends the program within 2 s with exit status 0, after the tear-down.

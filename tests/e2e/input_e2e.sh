@@ -67,8 +67,7 @@ moved tilted out
 xdotool click 4
 view zoomed_back "15 45 -30"
 
-landed
-still before
+landed before
 
 # Return and keypad Enter, five presses: five figures, falling onto the boxes in the middle of
 # the scene, and the count line of the overlay changes with them (it did not between two still
