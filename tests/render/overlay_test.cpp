@@ -111,6 +111,17 @@ TEST_F(OverlayTest, AddsTheLogoStripOntoTheBottomRightCorner) {
     EXPECT_EQ(ReadPixel(560, 41), grey) << "above the strip";
 }
 
+TEST_F(OverlayTest, StretchesWithTheViewportWhileGlyphsKeepTheirPixelSize) {
+    // A viewport of half the size: overlay units become half pixels.
+    glViewport(0, 0, kWidth / 2, kHeight / 2);
+    RenderOverlay(fontBase_, 62.0f, 1, logo_);
+    EXPECT_EQ(CountPixels(246, 11, 320, 19, IsWhite), 74 * 8) << "the strip's white half";
+    EXPECT_EQ(CountPixels(320, 0, kWidth, kHeight, IsWhite), 0) << "nothing right of 320";
+    // Line 1's baseline is at overlay y 15, window row 240 - 7.5; its glyphs stay full size.
+    EXPECT_GT(CountPixels(2, 232, 80, 244, IsWhite), 20);
+    EXPECT_GT(CountPixels(2, 238, 80, 244, IsWhite), 0) << "capitals taller than 6 pixels";
+}
+
 TEST_F(OverlayTest, WritesTheFrameRateAndTheRagdollCountInWhite) {
     RenderOverlay(fontBase_, 62.0f, 1, logo_);
     // Line 1 and line 6 start at x = 5 on their baselines; nothing white left of them.
