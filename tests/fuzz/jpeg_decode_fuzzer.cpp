@@ -5,9 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
+// Images up to the decoder's own limit take many seconds each under the sanitizers and starve
+// the search; a lower limit keeps it fast and still takes the refusal path for larger headers.
+constexpr std::uint64_t FuzzMaxPixels = std::uint64_t{1} << 20;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
-        const std::optional<TDecodedImage> image = DecodeJpeg({data, size});
+        const std::optional<TDecodedImage> image = DecodeJpeg({data, size}, FuzzMaxPixels);
         if (!image)
             return 0;
         if (image->BytesPerPixel != 4 ||
