@@ -14,10 +14,10 @@ def bmp(width, height, bits=24, compression=0, size_image=0, colours=0, info_siz
         off_bits=None, pixels=None, gap=b""):
     table_end = 14 + info_size + 4 * colours
     if pixels is None:
-        row = bytes((x * 37 + y * 11) & 0xFF for x in range(width * bits // 8) for y in [0])
-        stride = (len(row) + 3) // 4 * 4
-        pixels = b"".join(bytes((b + y * 29) & 0xFF for b in row).ljust(stride, b"\0")
-                          for y in range(max(height, 0)))
+        row_bytes = width * bits // 8
+        stride = (row_bytes + 3) // 4 * 4  # rows are padded to 4 bytes
+        pixels = b"".join(bytes((x * 37 + y * 29) & 0xFF for x in range(row_bytes))
+                          .ljust(stride, b"\0") for y in range(max(height, 0)))
     info = struct.pack("<IiiHHIIiiII", info_size, width, height, 1, bits, compression,
                        size_image, 2835, 2835, colours, 0).ljust(info_size, b"\0")
     off = table_end + len(gap) if off_bits is None else off_bits
@@ -66,7 +66,7 @@ def malformed():
     write(MALFORMED, "bmp_empty.bmp", b"")
     write(MALFORMED, "bmp_cut_in_header.bmp", good_bmp[:30])
     write(MALFORMED, "bmp_cut_in_pixels.bmp", good_bmp[:100])
-    write(MALFORMED, "bmp_palette_count_huge.bmp", bmp(8, 8, colours=0)[:46]
+    write(MALFORMED, "bmp_palette_count_huge.bmp", good_bmp[:46]
           + struct.pack("<I", 0xFFFFFFFF) + good_bmp[50:])
     write(MALFORMED, "bmp_size_image_huge.bmp", bmp(8, 8, size_image=0x7FFFFFFF))
     write(MALFORMED, "bmp_size_image_too_small.bmp", bmp(8, 8, size_image=12))
