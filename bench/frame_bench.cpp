@@ -1,7 +1,8 @@
 // Frame-loop benchmark: the program's own window (640 x 480), start-up and frame loop, run
-// through the real message loop. Measures the start-up scene, then 99 more figures dropped
-// the way held Enter drops them (one key repeat about every 33 ms) while they fall and pile
-// up, and the pile once it has come to rest. Prints one line per phase:
+// through the real message loop. Measures the start-up scene (after a one-second warm-up),
+// then 99 more figures dropped the way held Enter drops them (one key repeat about every
+// 33 ms) while they fall and pile up, and the pile once it has come to rest. Prints one line
+// per phase:
 //   frame ragdolls=N phase=NAME fps=F draw_ms=D physics_ms=P frames=K
 // draw_ms is the frame's drawing up to the buffer swap (what the physics step is scaled
 // from), physics_ms the time in the world step. Run under Xvfb:
@@ -23,6 +24,8 @@
 
 namespace {
 
+// The first frames build the driver's state (shaders, mipmaps) and say nothing about speed.
+constexpr double WarmUpSeconds = 1.0;
 constexpr double StartSeconds = 3.0;
 constexpr double RestingSeconds = 3.0;
 constexpr double KeyRepeatSeconds = 0.033;
@@ -116,7 +119,7 @@ int Run() {
     TGLForm form(app);
     const TApplication::TIdleEvent frame = app.OnIdle;
 
-    Phase phase{"start"};
+    Phase phase{"warm-up"};
     MotionProbe motion;
     int quietFrames = 0;
     std::int64_t lastKey = RecordingClock::Now();
@@ -131,7 +134,9 @@ int Run() {
             phase.PhysicsSeconds += Seconds(after - clock.Readings[1]);
         }
         const auto& ragDolls = form.State.RagDolls;
-        if (phase.Name == "start" && phase.Elapsed() >= StartSeconds) {
+        if (phase.Name == "warm-up" && phase.Elapsed() >= WarmUpSeconds) {
+            phase = Phase{"start"};
+        } else if (phase.Name == "start" && phase.Elapsed() >= StartSeconds) {
             phase.Print(ragDolls.size());
             phase = Phase{"piling"};
         } else if (phase.Name == "piling") {
