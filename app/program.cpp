@@ -3,6 +3,7 @@
 #include "app/gl_form.h"
 #include "platform/application.h"
 #include "platform/fp_env.h"
+#include "platform/process_memory.h"
 
 #include <cstdlib>
 #include <exception>
@@ -10,6 +11,7 @@
 
 int RunVorrix() {
     MaskFloatingPointExceptions();
+    KeepLargeBlocksInHeap();
     TApplication application(ApplicationTitle);
     std::unique_ptr<TGLForm> form;
     try {

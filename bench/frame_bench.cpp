@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/fp_env.h"
 #include "platform/message_box.h"
+#include "platform/process_memory.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -86,9 +87,14 @@ public:
                 now.push_back({m[12], m[13], m[14]});
             }
         float most = now.size() == last_.size() ? 0.0f : INFINITY;
-        for (std::size_t i = 0; i < now.size() && i < last_.size(); ++i)
-            most = std::max(most, std::hypot(now[i].x - last_[i].x, now[i].y - last_[i].y,
-                                             now[i].z - last_[i].z));
+        Moving = 0;
+        for (std::size_t i = 0; i < now.size() && i < last_.size(); ++i) {
+            const float d =
+                std::hypot(now[i].x - last_[i].x, now[i].y - last_[i].y, now[i].z - last_[i].z);
+            most = std::max(most, d);
+            Moving += d >= RestMotion;
+        }
+        Bones = now.size();
         last_ = std::move(now);
         return most;
     }
@@ -108,6 +114,7 @@ void PressEnter(const TGLForm& form) {
 
 int Run() {
     MaskFloatingPointExceptions();
+    KeepLargeBlocksInHeap();                          // as the program does
     std::filesystem::current_path(VORRIX_SOURCE_DIR); // the data files resolve from there
     SetMessageBoxSink([](const std::string& caption, const std::string& text) {
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
