@@ -3,10 +3,13 @@
 #include "platform/cursor.h"
 #include "platform/form.h"
 #include "platform/fp_env.h"
+#include "platform/process_memory.h"
 
 #include <cfenv>
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 TEST(FloatingPoint, MaskingMakesDivisionByZeroAndInvalidOperationsQuiet) {
     feenableexcept(FE_DIVBYZERO | FE_INVALID); // a trap someone else left armed
@@ -46,4 +49,24 @@ TEST(Cursor, SetThenGetInScreenPixels) {
         SetCursorPos(p.X, p.Y);
         EXPECT_EQ(GetCursorPos(), p);
     }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ASAN
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ASAN
+#endif
+#endif
+
+TEST(ProcessMemory, LargeBlocksComeFromTheHeap) {
+#if defined(UNDER_ASAN)
+    GTEST_SKIP() << "the sanitizer's allocator replaces the system one";
+#endif
+    KeepLargeBlocksInHeap();
+    const auto mapped = mallinfo2().hblks; // blocks served by their own mapping
+    void* block = std::malloc(24 * 1024 * 1024);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(mallinfo2().hblks, mapped);
+    std::free(block);
 }
