@@ -12,6 +12,7 @@
 #include <cctype>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <tuple>
 
 namespace {
@@ -22,6 +23,11 @@ struct TNamedReader {
     const char* name;
     TReader read;
 };
+
+// Test listings name the reader rather than dump its bytes.
+void PrintTo(const TNamedReader& reader, std::ostream* out) {
+    *out << reader.name;
+}
 
 std::vector<std::string> MalformedFiles() {
     std::vector<std::string> files;
