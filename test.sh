@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Vorrix and runs every test: all tests under Xvfb in build/, then the unit tests and a
-# short fuzz run built with AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/.
+# Builds Vorrix and runs every test: all tests under Xvfb in build/, then the unit tests, a
+# short run of the whole program and a short fuzz run built with AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-sanitize/.
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -22,4 +23,4 @@ cmake --build build-sanitize -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-under_x ctest --test-dir build-sanitize --output-on-failure --timeout 600 -L 'unit|fuzz'
+under_x ctest --test-dir build-sanitize --output-on-failure --timeout 600 -L 'unit|fuzz|leakcheck'
