@@ -39,6 +39,7 @@ NewtonBody* CreateDynamicBody(NewtonWorld* world, NewtonCollision* collision, fl
     // Bullet sleeps whole islands of touching bodies, and a pile is one island: figures come to
     // rest one by one instead (newton_rest.cpp).
     body->rigid->forceActivationState(DISABLE_DEACTIVATION);
+    body->rigid->setUserPointer(body.get());
     world->bodies.push_back(std::move(body));
     return world->bodies.back().get();
 }

@@ -18,6 +18,10 @@ struct NewtonBody {
     std::unique_ptr<btRigidBody> rigid;
     float mass = 0.0f; // 0 for a static body
     btVector3 inertia{0, 0, 0};
+    // Velocities before the current sub-step: a contact's impact speed, which the solver has
+    // already taken away by the time the contact is seen.
+    btVector3 linearBefore{0, 0, 0};
+    btVector3 angularBefore{0, 0, 0};
 };
 
 struct NewtonRagDollBone {

@@ -18,17 +18,20 @@ NewtonRagDoll* RestingRagDollOf(NewtonWorld& world, const btCollisionObject* obj
     return ragdoll->state == RagDollState::Resting ? ragdoll : nullptr;
 }
 
-// Speed of the moving body at its contact points with the other.
+// Speed of the moving body at its contact points with the other, as it was before the sub-step
+// that brought them together.
 bool HitsHard(const btPersistentManifold& manifold, bool moverIsBody0) {
     const btRigidBody* mover =
         btRigidBody::upcast(moverIsBody0 ? manifold.getBody0() : manifold.getBody1());
     if (mover == nullptr || mover->getInvMass() == 0 || !mover->isActive())
         return false;
+    const auto* body = static_cast<const NewtonBody*>(mover->getUserPointer());
     for (int i = 0; i < manifold.getNumContacts(); ++i) {
         const btManifoldPoint& point = manifold.getContactPoint(i);
         const btVector3& at =
             moverIsBody0 ? point.getPositionWorldOnA() : point.getPositionWorldOnB();
-        const btVector3 v = mover->getVelocityInLocalPoint(at - mover->getCenterOfMassPosition());
+        const btVector3 v =
+            body->linearBefore + body->angularBefore.cross(at - mover->getCenterOfMassPosition());
         if (v.length2() > kWakeSpeed * kWakeSpeed)
             return true;
     }

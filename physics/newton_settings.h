@@ -32,8 +32,13 @@ inline constexpr float kRestLinear = 1.5f;  // units/s
 inline constexpr float kRestAngular = 5.0f; // rad/s
 inline constexpr float kRestTime = 0.5f;    // s
 // A resting figure moves again when a moving body meets it faster than this (a body dropped
-// from about 1.3 units). Lower values let every landing wake half the pile.
-inline constexpr float kWakeSpeed = 5.0f; // units/s
+// from about 7.3 units; new figures land at about 34 units/s). The speed is the one before the
+// sub-step that brought them together: after it, the solver has already stopped the contact.
+// Lower values let the tumbling after each landing wake the figures around it. With 100
+// figures (physics_bench, ratio to plain Bullet, dropping / settling): 8 -> 0.59 / 0.39,
+// 12 -> 0.58 / 0.31, 16 -> 0.53 / 0.30 but with the settled joints further over their limits
+// (10.8 deg against 7.3 at 12). The earlier reading after the sub-step, at 5: 0.58 / 0.37.
+inline constexpr float kWakeSpeed = 12.0f; // units/s
 
 // A ragdoll with a bone whose centre leaves this cube (centred on the origin) is lost: it stops
 // where it is. Bodies that fly over the low walls would otherwise fall for ever.

@@ -65,11 +65,15 @@ bool InsideWorld(const btVector3& p) {
 
 void RunCallbacks(NewtonWorld& world) {
     for (const auto& ragdoll : world.ragdolls) {
-        if (ragdoll->state != RagDollState::Moving || ragdoll->callback == nullptr)
+        if (ragdoll->state != RagDollState::Moving)
             continue;
-        for (const auto& bone : ragdoll->bones)
-            if (bone->body->rigid->isActive())
-                ragdoll->callback(bone->body);
+        for (const auto& bone : ragdoll->bones) {
+            NewtonBody& body = *bone->body;
+            body.linearBefore = body.rigid->getLinearVelocity();
+            body.angularBefore = body.rigid->getAngularVelocity();
+            if (ragdoll->callback != nullptr && body.rigid->isActive())
+                ragdoll->callback(&body);
+        }
     }
 }
 

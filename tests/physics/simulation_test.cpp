@@ -251,7 +251,7 @@ TEST(Simulation, RestingFigureWakesWhenHit) {
     NewtonUpdate(world.get(), kStep);
     EXPECT_EQ(BodyMatrix(lower.Spine1->Body), rested); // resting means not moving at all
 
-    TRagDoll upper(world.get(), {0, 4, 0}); // lands on it at about 11 units/s
+    TRagDoll upper(world.get(), {0, 12, 0}); // lands on it at about 17 units/s
     bool woke = false;
     for (int i = 0; i < 2 * 60 && !woke; ++i) {
         NewtonUpdate(world.get(), kStep);
@@ -267,6 +267,30 @@ TEST(Simulation, RestingFigureWakesWhenHit) {
             EXPECT_GT(BodyCentre(bone->Body).y, kFloorTop) << bone->Name;
         ExpectJointsHeld(*figure, 0.05f, 5.0f);
     }
+}
+
+// A figure settling gently onto a resting one leaves it where it lies: resting figures wake
+// only for real hits, not for the jostling of the pile around them.
+TEST(Simulation, RestingFigureIgnoresAGentleLanding) {
+    WorldPtr world = MakeWorld();
+    TTextureName texture = 0;
+    TBoxContainer boxes;
+    AddBox(boxes, world.get(), {0, -5, 0}, {20, 1, 20}, {1, 1, 1}, &texture);
+    TRagDoll lower(world.get(), {0, -3.5f, 0});
+    for (int i = 0; i < 5 * 60 && AnyAwake(lower); ++i)
+        NewtonUpdate(world.get(), kStep);
+    ASSERT_FALSE(AnyAwake(lower)) << "did not come to rest in 5 s";
+    const TMatrix4 rested = BodyMatrix(lower.Spine1->Body);
+
+    TRagDoll upper(world.get(), {0, -1.5f, 0}); // lands on it at about 4 units/s
+    for (int i = 0; i < 5 * 60; ++i) {
+        NewtonUpdate(world.get(), kStep);
+        ASSERT_FALSE(AnyAwake(lower)) << "woken after " << i + 1 << " steps";
+    }
+    EXPECT_EQ(BodyMatrix(lower.Spine1->Body), rested);
+    EXPECT_FALSE(AnyAwake(upper)) << "the upper figure did not come to rest";
+    EXPECT_GT(BodyCentre(upper.Spine1->Body).y, BodyCentre(lower.Spine1->Body).y + 0.2f)
+        << "the upper figure did not land on the lower one";
 }
 
 TEST(PhysicsApi, MisuseIsReportedWithAnError) {
