@@ -6,6 +6,7 @@
 #include "platform/cursor.h"
 #include "platform/gl_context.h"
 #include "render/bitmap_font.h"
+#include "render/fixed_gl_state.h"
 #include "render/overlay.h"
 #include "render/scene_pass.h"
 #include "textures/texture_loader.h"
@@ -49,14 +50,7 @@ void TGLForm::FormCreate() {
     RC = CreateGLContext(DC, {.DoubleBuffer = true}, 32, 24, 0, 0, 0, 0);
     MakeGLContextCurrent(DC, RC); // current on this thread until FormDestroy
 
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_COLOR_MATERIAL);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnable(GL_NORMALIZE);
-    glDepthFunc(GL_LESS);
-    glClearColor(0, 0, 0, 0);
+    SetFixedGLState();
 
     FontBase = BuildFont("MS Sans Serif");
 

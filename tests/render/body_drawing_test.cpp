@@ -25,7 +25,7 @@ protected:
     static void TearDownTestSuite() { window_.reset(); }
 
     void SetUp() override {
-        SetStartUpGLState();
+        SetFixedGLState();
         glViewport(0, 0, kSize, kSize);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();

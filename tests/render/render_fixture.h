@@ -3,6 +3,7 @@
 #pragma once
 
 #include "physics/newton.h"
+#include "render/fixed_gl_state.h"
 
 #include <GL/gl.h>
 #include <memory>
@@ -15,18 +16,6 @@ using WorldPtr = std::unique_ptr<NewtonWorld, WorldDeleter>;
 
 inline WorldPtr MakeWorld() {
     return WorldPtr(NewtonCreate(nullptr, nullptr));
-}
-
-// The state the program sets once after making its context current.
-inline void SetStartUpGLState() {
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_COLOR_MATERIAL);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnable(GL_NORMALIZE);
-    glDepthFunc(GL_LESS);
-    glClearColor(0, 0, 0, 0);
 }
 
 // A texture of w x h RGB texels (rows from the bottom), nearest filtering, no mipmaps.

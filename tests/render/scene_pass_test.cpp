@@ -32,7 +32,7 @@ protected:
     static void TearDownTestSuite() { window_.reset(); }
 
     void SetUp() override {
-        SetStartUpGLState();
+        SetFixedGLState();
         gluQuadricTexture(quadric_.get(), GL_TRUE);
         sky_ = MakeSolidTexture(0, 0, 255);
         floor_ = MakeSolidTexture(255, 255, 0);
