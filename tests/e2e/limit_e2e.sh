@@ -69,11 +69,12 @@ echo "message boxes for the held key: $boxes"
 [ "$(trace_count '^limit ')" -eq "$boxes" ] ||
     fail "$boxes boxes for $(trace_count '^limit ') limits"
 
-# The program goes on: frames again, and one more Return gives exactly one more message.
+# The program goes on: frames again (the figures may all be resting by now, but the frame-rate
+# line is recomputed every half second), and one more Return gives exactly one more message.
 shot going1
-sleep 1
+sleep 1.2
 shot going2
-[ "$(diff_in going1 going2 0 90 640 480)" -gt 0 ] || fail "no frames after the box was dismissed"
+[ "$(diff_in going1 going2 0 0 640 20)" -gt 0 ] || fail "no frames after the box was dismissed"
 xdotool windowfocus --sync "$wid"
 xdotool key Return
 box=$(wait_for_box 100) || fail "no message box for one more Return"
