@@ -236,30 +236,42 @@ bool AnyAwake(const TRagDoll& figure) {
                        [](const auto& b) { return NewtonBodyIsAwake(b->Body); });
 }
 
-// Figures come to rest one by one; a resting figure moves again when another lands on it, and
-// the two come to rest together afterwards.
-TEST(Simulation, RestingFigureWakesWhenHit) {
+// A floor slab with one figure dropped just above it and stepped for up to 5 s, so that it
+// lies at rest there (the tests assert that it does).
+struct RestingFigureOnFloor {
     WorldPtr world = MakeWorld();
     TTextureName texture = 0;
     TBoxContainer boxes;
-    AddBox(boxes, world.get(), {0, -5, 0}, {20, 1, 20}, {1, 1, 1}, &texture);
-    TRagDoll lower(world.get(), {0, -3.5f, 0});
-    for (int i = 0; i < 5 * 60 && AnyAwake(lower); ++i)
-        NewtonUpdate(world.get(), kStep);
+    std::unique_ptr<TRagDoll> lower;
+
+    RestingFigureOnFloor() {
+        AddBox(boxes, world.get(), {0, -5, 0}, {20, 1, 20}, {1, 1, 1}, &texture);
+        lower = std::make_unique<TRagDoll>(world.get(), TVector3{0, -3.5f, 0});
+        for (int i = 0; i < 5 * 60 && AnyAwake(*lower); ++i)
+            NewtonUpdate(world.get(), kStep);
+    }
+};
+
+// Figures come to rest one by one; a resting figure moves again when another lands on it, and
+// the two come to rest together afterwards.
+TEST(Simulation, RestingFigureWakesWhenHit) {
+    RestingFigureOnFloor rest;
+    NewtonWorld* world = rest.world.get();
+    TRagDoll& lower = *rest.lower;
     ASSERT_FALSE(AnyAwake(lower)) << "did not come to rest in 5 s";
     const TMatrix4 rested = BodyMatrix(lower.Spine1->Body);
-    NewtonUpdate(world.get(), kStep);
+    NewtonUpdate(world, kStep);
     EXPECT_EQ(BodyMatrix(lower.Spine1->Body), rested); // resting means not moving at all
 
-    TRagDoll upper(world.get(), {0, 12, 0}); // lands on it at about 17 units/s
+    TRagDoll upper(world, {0, 12, 0}); // lands on it at about 17 units/s
     bool woke = false;
     for (int i = 0; i < 2 * 60 && !woke; ++i) {
-        NewtonUpdate(world.get(), kStep);
+        NewtonUpdate(world, kStep);
         woke = AnyAwake(lower);
     }
     EXPECT_TRUE(woke);
     for (int i = 0; i < 10 * 60 && (AnyAwake(lower) || AnyAwake(upper)); ++i)
-        NewtonUpdate(world.get(), kStep);
+        NewtonUpdate(world, kStep);
     EXPECT_FALSE(AnyAwake(lower) || AnyAwake(upper)) << "still moving 10 s after the hit";
     EXPECT_NE(BodyMatrix(lower.Spine1->Body), rested); // the hit moved it
     for (const TRagDoll* figure : {&lower, &upper}) {
@@ -272,19 +284,15 @@ TEST(Simulation, RestingFigureWakesWhenHit) {
 // A figure settling gently onto a resting one leaves it where it lies: resting figures wake
 // only for real hits, not for the jostling of the pile around them.
 TEST(Simulation, RestingFigureIgnoresAGentleLanding) {
-    WorldPtr world = MakeWorld();
-    TTextureName texture = 0;
-    TBoxContainer boxes;
-    AddBox(boxes, world.get(), {0, -5, 0}, {20, 1, 20}, {1, 1, 1}, &texture);
-    TRagDoll lower(world.get(), {0, -3.5f, 0});
-    for (int i = 0; i < 5 * 60 && AnyAwake(lower); ++i)
-        NewtonUpdate(world.get(), kStep);
+    RestingFigureOnFloor rest;
+    NewtonWorld* world = rest.world.get();
+    TRagDoll& lower = *rest.lower;
     ASSERT_FALSE(AnyAwake(lower)) << "did not come to rest in 5 s";
     const TMatrix4 rested = BodyMatrix(lower.Spine1->Body);
 
-    TRagDoll upper(world.get(), {0, -1.5f, 0}); // lands on it at about 4 units/s
+    TRagDoll upper(world, {0, -1.5f, 0}); // lands on it at about 4 units/s
     for (int i = 0; i < 5 * 60; ++i) {
-        NewtonUpdate(world.get(), kStep);
+        NewtonUpdate(world, kStep);
         ASSERT_FALSE(AnyAwake(lower)) << "woken after " << i + 1 << " steps";
     }
     EXPECT_EQ(BodyMatrix(lower.Spine1->Body), rested);

@@ -1,22 +1,14 @@
-// Shared pieces of the drawing tests: a physics world that cleans up after itself, solid and
-// checker textures, and the fixed GL state the program sets once at start.
+// Shared pieces of the drawing tests: the physics tests' world helpers, solid and checker
+// textures, and the fixed GL state the program sets once at start.
 #pragma once
 
 #include "physics/newton.h"
 #include "render/fixed_gl_state.h"
+#include "tests/physics/physics_fixture.h"
 
 #include <GL/gl.h>
 #include <memory>
 #include <vector>
-
-struct WorldDeleter {
-    void operator()(NewtonWorld* world) const { NewtonDestroy(world); }
-};
-using WorldPtr = std::unique_ptr<NewtonWorld, WorldDeleter>;
-
-inline WorldPtr MakeWorld() {
-    return WorldPtr(NewtonCreate(nullptr, nullptr));
-}
 
 // A texture of w x h RGB texels (rows from the bottom), nearest filtering, no mipmaps.
 inline GLuint MakeTexture(int w, int h, const std::vector<GLubyte>& rgb) {
