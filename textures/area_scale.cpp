@@ -37,10 +37,12 @@ std::vector<std::uint8_t> ScaleImageByArea(std::span<const std::uint8_t> pixels,
                         sum[c] += share * source[c];
                 }
             }
+            // Truncated, as GLU does; the margin keeps a whole value that double arithmetic
+            // left a hair short from dropping by one.
             std::uint8_t* target = &out[(static_cast<std::size_t>(y) * newWidth + x) * stride];
             for (std::size_t c = 0; c < stride; ++c)
                 target[c] = static_cast<std::uint8_t>(
-                    std::clamp(std::lround(sum[c] / (stepX * stepY)), 0L, 255L));
+                    std::clamp(sum[c] / (stepX * stepY) + 1e-6, 0.0, 255.0));
         }
     }
     return out;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -144,8 +143,8 @@ TEST_F(UploadTextureTest, ImagesWhoseWidthAloneIsRescaledKeepTheirTopRow) {
                     ASSERT_EQ(texels[4 * (y * c.builtWidth + x) + k], 10 + 20 * y + 50 * k)
                         << "texel " << x << ", " << y;
 
-        // Colours that change along the rows too: the rows GLU rescales right are GLU's own,
-        // and the top row is what GLU makes of that image row when it is not on top.
+        // Colours that change along the rows too: the rows GLU rescales right are exactly GLU's,
+        // and the top row is exactly what GLU makes of that image row when it is not on top.
         const auto noise = [](int x, int y, int k) { return (x * 73 + y * 151 + k * 89) % 256; };
         const std::vector<std::uint8_t> pixels = pixelsOf(noise);
         UploadTexture(static_cast<std::uint16_t>(c.width), static_cast<std::uint16_t>(c.height),
@@ -160,8 +159,7 @@ TEST_F(UploadTextureTest, ImagesWhoseWidthAloneIsRescaledKeepTheirTopRow) {
         for (std::size_t i = 0; i < texels.size(); ++i) {
             const bool top = i >= texels.size() - rowBytes;
             const int expected = top ? gluShifted[i - rowBytes] : glu[i];
-            ASSERT_LE(std::abs(texels[i] - expected), 1)
-                << "byte " << i << " of row " << i / rowBytes;
+            ASSERT_EQ(texels[i], expected) << "byte " << i << " of row " << i / rowBytes;
         }
     }
 }
