@@ -4,6 +4,7 @@
 #include "input_fixture.h"
 #include "other_client_pointer.h"
 #include "platform/cursor.h"
+#include "tests/support/cursor_stand_in.h"
 
 #include <climits>
 
@@ -128,13 +129,8 @@ TEST_F(MouseTest, DragWrapsTheCursorAtTheEdgesWithoutTurningTheCamera) {
 }
 
 // A cursor the test places, which refuses every move as Wayland refuses every warp.
-class TRefusingCursor final : public TCursorSource {
+class TRefusingCursor final : public TCursorStandIn {
 public:
-    TRefusingCursor() { SetCursorSource(this); }
-    ~TRefusingCursor() override { SetCursorSource(nullptr); }
-    TRefusingCursor(const TRefusingCursor&) = delete;
-    TRefusingCursor& operator=(const TRefusingCursor&) = delete;
-
     TPoint Position() override { return At; }
     bool MoveTo(TPoint) override {
         ++Refused;

@@ -3,6 +3,7 @@
 #include "platform/application.h"
 #include "platform/message_box.h"
 #include "platform/os_error.h"
+#include "tests/support/cursor_stand_in.h"
 
 #include <chrono>
 #include <csignal>
@@ -116,13 +117,8 @@ TEST_F(ApplicationTest, EventsReachTheFormsHandlersInDesktopTerms) {
 }
 
 // A cursor whose position cannot be read, as when the pointer is on another screen.
-class TUnreadableCursor final : public TCursorSource {
+class TUnreadableCursor final : public TCursorStandIn {
 public:
-    TUnreadableCursor() { SetCursorSource(this); }
-    ~TUnreadableCursor() override { SetCursorSource(nullptr); }
-    TUnreadableCursor(const TUnreadableCursor&) = delete;
-    TUnreadableCursor& operator=(const TUnreadableCursor&) = delete;
-
     TPoint Position() override { throw EOSError("Cannot read the mouse cursor position"); }
     bool MoveTo(TPoint) override { return false; }
 };

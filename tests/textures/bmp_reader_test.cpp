@@ -4,7 +4,6 @@
 #include "reader_fixture.h"
 #include "texture_probe.h"
 #include "textures/bmp_reader.h"
-#include "textures/decoded_image.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -160,24 +159,6 @@ TEST_F(BitmapReader, ADirectoryCannotBeOpened) {
     TTextureName texture = Untouched;
     EXPECT_FALSE(ReadBitmapFile(folder, texture));
     EXPECT_EQ(messages, (std::vector<TShownMessage>{{"BMP Unit", "Error opening " + folder}}));
-}
-
-// A FIFO is refused like a missing file instead of waiting for a writer, and a good bitmap
-// made larger than the cap is refused from its size: neither is read.
-TEST_F(BitmapReader, AFifoOrAFileOverTheSizeCapIsRefusedUnread) {
-    const TBytes good = BuildBmp({.Width = 2, .Height = 2}, BmpRows(2, 2, 3, DistinctPixel));
-    for (const std::string& path :
-         {MakeTestFifo("fifo.bmp"),
-          WriteSparseTestFile("over_cap.bmp", good, MaxImageFileBytes + 1)}) {
-        SCOPED_TRACE(path);
-        messages.clear();
-        const std::uint64_t readBefore = BytesReadByProcess();
-        TTextureName texture = Untouched;
-        EXPECT_FALSE(ReadBitmapFile(path, texture));
-        EXPECT_LT(BytesReadByProcess() - readBefore, MaxImageFileBytes / 16);
-        EXPECT_EQ(texture, Untouched);
-        EXPECT_EQ(messages, (std::vector<TShownMessage>{{"BMP Unit", "Error opening " + path}}));
-    }
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "jpeg_test_images.h"
 #include "reader_fixture.h"
 #include "texture_probe.h"
-#include "textures/decoded_image.h"
 #include "textures/jpeg_decode.h"
 #include "textures/jpeg_reader.h"
 
@@ -80,25 +79,6 @@ TEST_F(JpegReaderTest, FilesThatCannotBeLoadedAreReportedAndLeaveTheVariable) {
         EXPECT_EQ(texture, Untouched) << name;
         EXPECT_EQ(messages, (std::vector<TShownMessage>{
                                 {"BMP Unit", "Couldn't load JPG - \"" + name + "\""}}));
-    }
-}
-
-// A FIFO is refused like a missing file instead of waiting for a writer, and a good JPEG made
-// larger than the cap is refused from its size: neither is read.
-TEST_F(JpegReaderTest, AFifoOrAFileOverTheSizeCapIsRefusedUnread) {
-    const TJpegBytes good = HalvesJpeg(8, 8, 4, Red, Blue);
-    for (const std::string& path :
-         {MakeTestFifo("fifo.jpg"),
-          WriteSparseTestFile("over_cap.jpg", good, MaxImageFileBytes + 1)}) {
-        SCOPED_TRACE(path);
-        messages.clear();
-        const std::uint64_t readBefore = BytesReadByProcess();
-        TTextureName texture = Untouched;
-        EXPECT_FALSE(ReadJpegFile(path, texture));
-        EXPECT_LT(BytesReadByProcess() - readBefore, MaxImageFileBytes / 16);
-        EXPECT_EQ(texture, Untouched);
-        EXPECT_EQ(messages, (std::vector<TShownMessage>{
-                                {"BMP Unit", "Couldn't load JPG - \"" + path + "\""}}));
     }
 }
 

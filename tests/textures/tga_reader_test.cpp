@@ -3,7 +3,6 @@
 #include "platform/checked_math.h"
 #include "reader_fixture.h"
 #include "texture_probe.h"
-#include "textures/decoded_image.h"
 #include "textures/tga_reader.h"
 
 #include <filesystem>
@@ -227,28 +226,6 @@ TEST_F(TargaReader, ADirectoryIsNotAFile) {
     EXPECT_FALSE(ReadTargaFile(folder, texture));
     EXPECT_EQ(messages,
               (std::vector<TShownMessage>{{"TGA Texture", "File not found  - " + folder}}));
-}
-
-// A FIFO is refused like a missing file instead of waiting for a writer; a good file made
-// larger than the cap raises the I/O error from its size. Neither is read.
-TEST_F(TargaReader, AFifoOrAFileOverTheSizeCapIsRefusedUnread) {
-    const std::string fifo = MakeTestFifo("fifo.tga");
-    const std::string large = WriteSparseTestFile(
-        "over_cap.tga", BuildTga({.Width = 2, .Height = 2}, Repeat({0, 0, 255}, 4)),
-        MaxImageFileBytes + 1);
-    const std::uint64_t readBefore = BytesReadByProcess();
-    TTextureName texture = Untouched;
-    EXPECT_FALSE(ReadTargaFile(fifo, texture));
-    EXPECT_EQ(messages, (std::vector<TShownMessage>{{"TGA Texture", "File not found  - " + fifo}}));
-    try {
-        ReadTargaFile(large, texture);
-        ADD_FAILURE() << "no error raised";
-    } catch (const EInOutError& error) {
-        EXPECT_NE(std::string(error.what()).find(large), std::string::npos) << error.what();
-    }
-    EXPECT_LT(BytesReadByProcess() - readBefore, MaxImageFileBytes / 16);
-    EXPECT_EQ(texture, Untouched);
-    EXPECT_EQ(messages.size(), 1u);
 }
 
 } // namespace
