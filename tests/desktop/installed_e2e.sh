@@ -25,8 +25,14 @@ files_below() { (cd "$1" && find . -type f -o -type l) | sed 's|^\./||' | sort; 
 case $mode in
 install)
     prefix=$tmp/prefix
-    cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 ||
-        fail "cmake --install: $(cat "$tmp/install.log")"
+    # cmake --install writes the list of what it installed into the build directory: the list
+    # of a person's own install is put back afterwards.
+    manifest=$build/install_manifest.txt
+    [ ! -f "$manifest" ] || cp "$manifest" "$tmp/manifest"
+    status=0
+    cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || status=$?
+    if [ -f "$tmp/manifest" ]; then mv "$tmp/manifest" "$manifest"; else rm -f "$manifest"; fi
+    [ "$status" -eq 0 ] || fail "cmake --install: $(cat "$tmp/install.log")"
     diff <(expected_files | sort) <(files_below "$prefix") >&2 ||
         fail "the installed files are not the expected ones (< expected, > installed)"
     for size in 16 24 32 48 64 128 256; do
