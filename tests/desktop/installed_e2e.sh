@@ -69,6 +69,11 @@ deb)
 *) fail "usage: installed_e2e.sh install|deb <build dir> <view_probe>" ;;
 esac
 
+# It says where it reads its images from: the data directory beside it.
+data=$(dirname "$(dirname "$program")")/share/vorrix
+"$program" --help | grep -qxF "or else from $data/textures/." ||
+    fail "--help does not name $data/textures/: $("$program" --help)"
+
 start_dir=/
 start_program
 textured_floor
