@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds Vorrix (Release, in build/) and starts it from the repository root, where it finds
-# data/textures/. Installs missing Debian packages first (asks for sudo when not root).
+# Builds Vorrix in build/ (the configuration test.sh uses too, so neither rebuilds what the other
+# built) and starts it. Installs missing Debian packages first (asks for sudo when not root).
 set -euo pipefail
 cd "$(dirname "$0")"
 
 ./tools/install-deps.sh
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --preset default
 cmake --build build --target vorrix -j"$(nproc)"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

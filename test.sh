@@ -12,7 +12,7 @@ jobs=$(nproc)
 # A private X server for everything that opens a window.
 under_x() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORRIX_WERROR=ON
+cmake --preset default # the build run.sh uses
 cmake --build build -j"$jobs"
 under_x ctest --test-dir build --output-on-failure --timeout 300
 

@@ -1,6 +1,6 @@
 // Program entry: everything happens in RunVorrix.
 #include "app/program.h"
 
-int main() {
-    return RunVorrix();
+int main(int argc, char** argv) {
+    return RunVorrix(argc, argv);
 }

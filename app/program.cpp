@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/command_line.h"
 #include "app/gl_form.h"
 #include "platform/application.h"
 #include "platform/fp_env.h"
@@ -7,9 +8,15 @@
 
 #include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <memory>
+#include <span>
 
-int RunVorrix() {
+int RunVorrix(int argc, const char* const* argv) {
+    const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
+    if (const auto status = AnswerCommandLine(arguments.empty() ? arguments : arguments.subspan(1),
+                                              std::cout, std::cerr))
+        return *status;
     MaskFloatingPointExceptions();
     KeepLargeBlocksInHeap();
     TApplication application(ApplicationTitle);

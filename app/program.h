@@ -1,7 +1,8 @@
-// The program body: the floating-point environment, the application and its main window, the
-// message loop, and the exit status.
+// The program body: the command line, the floating-point environment, the application and its
+// main window, the message loop, and the exit status.
 #pragma once
 
 // Returns the process exit status: 0 after a normal close, non-zero after a start-up error
-// (shown in a message box first).
-int RunVorrix();
+// (shown in a message box first). Arguments other than none are answered without a window
+// (see command_line.h).
+int RunVorrix(int argc, const char* const* argv);

@@ -8,6 +8,7 @@ packages=(
     libfreetype-dev libfontconfig-dev fonts-dejavu-core
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils imagemagick
+    libpng-dev desktop-file-utils appstream dpkg-dev file # icons, install checks, package
 )
 
 missing=()

@@ -1,38 +1,24 @@
-// Makes the program's three images, data/textures/floor.jpg, skydome.jpg and newtonstrip.jpg,
-// from nothing but arithmetic and the DejaVu Sans Bold face: run it again and the same images
-// come out. Usage: make_textures <output folder>
+// Makes the program's images from nothing but arithmetic and the DejaVu Sans Bold face: run it
+// again and the same files come out.
+//   make_textures textures <folder>  floor.jpg, skydome.jpg and newtonstrip.jpg
+//   make_textures icons <folder> <size>...  the icon as <size>.png for each size
 #include "textures/jpeg_encode.h"
-
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "tools/drawing.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <png.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct TColour {
-    float R, G, B;
-};
-
-TColour Mix(TColour a, TColour b, float t) {
-    return {a.R + (b.R - a.R) * t, a.G + (b.G - a.G) * t, a.B + (b.B - a.B) * t};
-}
-
-TColour Scale(TColour c, float f) {
-    return {c.R * f, c.G * f, c.B * f};
-}
-
-float Smooth(float edge0, float edge1, float x) {
-    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
 // An RGB image, top row first, as the JPEG encoder takes it.
@@ -62,51 +48,40 @@ public:
     }
 
 private:
-    static std::uint8_t ToByte(float v) {
-        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-    }
-
     int width_, height_;
     std::vector<std::uint8_t> rgb_;
 };
 
-// Lattice noise that repeats every `period` cells in x and y, so a texture built from it tiles
-// without a seam.
-float Hash(int x, int y, int seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
-                      static_cast<std::uint32_t>(y) * 668265263u +
-                      static_cast<std::uint32_t>(seed) * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    h ^= h >> 16;
-    return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
-}
+// An RGBA image, top row first, saved as PNG.
+class TImageRGBA {
+public:
+    TImageRGBA(int width, int height)
+        : width_(width), height_(height), rgba_(static_cast<std::size_t>(width) * height * 4) {}
 
-float ValueNoise(float x, float y, int periodX, int periodY, int seed) {
-    const int x0 = static_cast<int>(std::floor(x));
-    const int y0 = static_cast<int>(std::floor(y));
-    const float fx = Smooth(0, 1, x - static_cast<float>(x0));
-    const float fy = Smooth(0, 1, y - static_cast<float>(y0));
-    const auto at = [&](int ix, int iy) {
-        return Hash(((ix % periodX) + periodX) % periodX, ((iy % periodY) + periodY) % periodY,
-                    seed);
-    };
-    const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * fx;
-    const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * fx;
-    return top + (bottom - top) * fy;
-}
-
-// Several octaves of ValueNoise over u, v in [0, 1), periodic in both; about 0..1.
-float Fractal(float u, float v, int baseX, int baseY, int octaves, int seed) {
-    float sum = 0, weight = 0, amplitude = 1;
-    for (int o = 0; o < octaves; ++o) {
-        const int px = baseX << o;
-        const int py = baseY << o;
-        sum += amplitude * ValueNoise(u * px, v * py, px, py, seed + o);
-        weight += amplitude;
-        amplitude *= 0.5f;
+    void Set(int x, int y, TColour c, float alpha) {
+        std::uint8_t* p = &rgba_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+        p[0] = ToByte(c.R);
+        p[1] = ToByte(c.G);
+        p[2] = ToByte(c.B);
+        p[3] = ToByte(alpha);
     }
-    return sum / weight;
-}
+
+    // No time or text chunks: the same pixels give the same file.
+    void Save(const std::string& path) const {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = static_cast<png_uint_32>(width_);
+        image.height = static_cast<png_uint_32>(height_);
+        image.format = PNG_FORMAT_RGBA;
+        if (!png_image_write_to_file(&image, path.c_str(), 0, rgba_.data(), 0, nullptr))
+            throw std::runtime_error("cannot write " + path + ": " + image.message);
+        std::printf("%s: %d x %d\n", path.c_str(), width_, height_);
+    }
+
+private:
+    int width_, height_;
+    std::vector<std::uint8_t> rgba_;
+};
 
 // Floor: 4 x 4 sandstone flags with grout between them, each flag its own shade, with a fine
 // grain. The grout is split across the image's edges, so the tile repeats seamlessly.
@@ -186,121 +161,53 @@ TImage MakeSky() {
     return image;
 }
 
-std::string FindBoldSans() {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    std::string path;
-    FcChar8* file = nullptr;
-    FcChar8* family = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-        FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-        std::string(reinterpret_cast<const char*>(family)) == "DejaVu Sans")
-        path = reinterpret_cast<const char*>(file);
-    if (match)
-        FcPatternDestroy(match);
-    if (path.empty())
-        throw std::runtime_error("DejaVu Sans Bold not found (package fonts-dejavu-core)");
-    return path;
-}
-
-// Glyph coverage of text, 0..1, in a width x height field, centred.
-std::vector<float> RenderText(const std::string& text, int width, int height, int pixelSize) {
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0)
-        throw std::runtime_error("FreeType did not start");
-    FT_Face face = nullptr;
-    const std::string font = FindBoldSans();
-    if (FT_New_Face(library, font.c_str(), 0, &face) != 0) {
-        FT_Done_FreeType(library);
-        throw std::runtime_error("cannot open " + font);
-    }
-    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
-
-    // Two passes: measure the ink, then draw it centred.
-    std::vector<float> coverage(static_cast<std::size_t>(width) * height, 0.0f);
-    int inkLeft = 1 << 20, inkRight = -(1 << 20), inkTop = 1 << 20, inkBottom = -(1 << 20);
-    for (int pass = 0; pass < 2; ++pass) {
-        const int offsetX = pass == 0 ? 0 : (width - (inkRight - inkLeft)) / 2 - inkLeft;
-        const int offsetY = pass == 0 ? 0 : (height - (inkBottom - inkTop)) / 2 - inkTop;
-        long penX = 0; // 26.6 fixed point
-        FT_UInt previous = 0;
-        for (const char ch : text) {
-            const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(ch));
-            if (previous != 0 && FT_HAS_KERNING(face)) {
-                FT_Vector kern{};
-                FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &kern);
-                penX += kern.x;
-            }
-            previous = index;
-            if (FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0)
-                continue;
-            const FT_GlyphSlot g = face->glyph;
-            const int left = static_cast<int>(penX >> 6) + g->bitmap_left;
-            const int top = -g->bitmap_top; // baseline at y = 0
-            const int rows = static_cast<int>(g->bitmap.rows);
-            const int cols = static_cast<int>(g->bitmap.width);
-            if (pass == 0 && rows > 0 && cols > 0) {
-                inkLeft = std::min(inkLeft, left);
-                inkRight = std::max(inkRight, left + cols);
-                inkTop = std::min(inkTop, top);
-                inkBottom = std::max(inkBottom, top + rows);
-            }
-            for (int r = 0; pass == 1 && r < rows; ++r)
-                for (int c = 0; c < cols; ++c) {
-                    const int x = left + c + offsetX;
-                    const int y = top + r + offsetY;
-                    if (x < 0 || y < 0 || x >= width || y >= height)
-                        continue;
-                    float& cell = coverage[static_cast<std::size_t>(y) * width + x];
-                    cell = std::max(cell, g->bitmap.buffer[r * g->bitmap.pitch + c] / 255.0f);
-                }
-            penX += g->advance.x;
-        }
-    }
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
-    return coverage;
-}
-
 // The logo strip, 150:39: "Vorrix" in a gold-to-white gradient with a faint warm glow, on
 // black (the overlay adds it onto the scene, so black leaves the scene as it is).
 TImage MakeLogo() {
     constexpr int Width = 300;
     constexpr int Height = 78;
-    const std::vector<float> ink = RenderText("Vorrix", Width, Height, 56);
-    // The glow: the ink spread by a box blur, run three times (close to a Gaussian).
-    std::vector<float> glow = ink;
-    for (int round = 0; round < 3; ++round) {
-        constexpr int R = 3;
-        std::vector<float> next(glow.size(), 0.0f);
-        for (int y = 0; y < Height; ++y)
-            for (int x = 0; x < Width; ++x) {
-                float sum = 0;
-                for (int dy = -R; dy <= R; ++dy)
-                    for (int dx = -R; dx <= R; ++dx) {
-                        const int sx = std::clamp(x + dx, 0, Width - 1);
-                        const int sy = std::clamp(y + dy, 0, Height - 1);
-                        sum += glow[static_cast<std::size_t>(sy) * Width + sx];
-                    }
-                next[static_cast<std::size_t>(y) * Width + x] = sum / ((2 * R + 1) * (2 * R + 1));
-            }
-        glow = std::move(next);
-    }
-    const TColour gold{1.0f, 0.72f, 0.25f};
-    const TColour white{1.0f, 0.98f, 0.92f};
-    const TColour ember{0.55f, 0.22f, 0.04f};
+    const TField ink = RenderText("Vorrix", Width, Height, 56);
+    const TField glow = Glow(ink, 3);
     TImage image(Width, Height);
     for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * Width + x;
-            const TColour fill =
-                Mix(white, gold, Smooth(0.2f, 0.85f, static_cast<float>(y) / Height));
-            const TColour halo = Scale(ember, std::min(1.0f, glow[i] * 1.6f));
-            image.Set(x, y, Mix(halo, fill, ink[i]));
+        for (int x = 0; x < Width; ++x)
+            image.Set(x, y,
+                      LogoColour(ink.At(x, y), glow.At(x, y), static_cast<float>(y) / Height));
+    return image;
+}
+
+// The program's icon at size x size pixels, drawn afresh for each size so that small ones stay
+// sharp: the logo's "V" with its glow on a rounded tile of night sky, transparent around it.
+TImageRGBA MakeIcon(int size) {
+    const float n = static_cast<float>(size);
+    const float margin = n / 16;    // the room desktops expect around an icon's tile
+    const float radius = n * 0.18f; // of the tile's corners
+    const float rimWidth = std::max(1.0f, n / 32);
+    const TColour skyTop{0.08f, 0.16f, 0.36f};
+    const TColour skyBottom{0.01f, 0.02f, 0.05f};
+    const TColour rim{0.42f, 0.52f, 0.72f};
+    const TField ink = RenderText("V", size, size, static_cast<int>(std::lround(n * 0.78f)));
+    const TField glow = Glow(ink, std::max(1, size / 26)); // as wide as the strip's, for its size
+    TImageRGBA image(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            // Signed distance from the pixel's centre to the tile's rounded outline.
+            const float half = n / 2 - margin;
+            const float qx = std::abs(static_cast<float>(x) + 0.5f - n / 2) - (half - radius);
+            const float qy = std::abs(static_cast<float>(y) + 0.5f - n / 2) - (half - radius);
+            const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+            const float distance = outside + std::min(std::max(qx, qy), 0.0f) - radius;
+            const float alpha = std::clamp(0.5f - distance, 0.0f, 1.0f);
+            const float depth = static_cast<float>(y) / n;
+            TColour tile = Mix(skyTop, skyBottom, Smooth(0.0f, 1.0f, depth));
+            tile = Mix(rim, tile, Smooth(0.0f, rimWidth, -distance));
+            // The logo adds onto what is behind it, as the overlay adds the strip to the scene.
+            const float a = ink.At(x, y);
+            const TColour logo = LogoColour(a, glow.At(x, y), depth);
+            image.Set(
+                x, y,
+                {tile.R * (1 - a) + logo.R, tile.G * (1 - a) + logo.G, tile.B * (1 - a) + logo.B},
+                alpha);
         }
     return image;
 }
@@ -308,15 +215,24 @@ TImage MakeLogo() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    const std::string mode = argc >= 3 ? argv[1] : "";
+    if (!(mode == "textures" && argc == 3) && !(mode == "icons" && argc > 3)) {
+        std::fprintf(stderr, "usage: %s textures <folder> | icons <folder> <size>...\n", argv[0]);
         return 2;
     }
     try {
-        const std::string folder = argv[1];
-        MakeFloor().Save(folder + "/floor.jpg", 90);
-        MakeSky().Save(folder + "/skydome.jpg", 90);
-        MakeLogo().Save(folder + "/newtonstrip.jpg", 95);
+        const std::string folder = argv[2];
+        if (mode == "textures") {
+            MakeFloor().Save(folder + "/floor.jpg", 90);
+            MakeSky().Save(folder + "/skydome.jpg", 90);
+            MakeLogo().Save(folder + "/newtonstrip.jpg", 95);
+        }
+        for (int i = 3; mode == "icons" && i < argc; ++i) {
+            const int size = std::stoi(argv[i]);
+            if (size < 8 || size > 1024)
+                throw std::runtime_error(std::string("no icon of size ") + argv[i]);
+            MakeIcon(size).Save(folder + "/" + std::to_string(size) + ".png");
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_textures: %s\n", e.what());
         return 1;

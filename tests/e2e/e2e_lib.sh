@@ -1,6 +1,7 @@
 # Shared by the end-to-end scripts: starts the built program under the X server of $DISPLAY with
-# a trace file, and takes and compares pictures of its window. Source it; needs `program` and
-# `probe` set, and leaves the program's pid in `pid`, its window in `wid`.
+# a trace file, and takes and compares pictures of its window. Source it; needs `program` (an
+# absolute path when `start_dir` is set) and `probe` set, and leaves the program's pid in `pid`,
+# its window in `wid`. The program starts in `start_dir`, or else in the current directory.
 set -euo pipefail
 
 fail() {
@@ -15,13 +16,16 @@ pid=
 cleanup() {
     [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
     # VORRIX_E2E_KEEP=DIR keeps the pictures and the trace for a person to look at.
-    [ -n "${VORRIX_E2E_KEEP:-}" ] && mkdir -p "$VORRIX_E2E_KEEP" && cp "$tmp"/* "$VORRIX_E2E_KEEP"
+    if [ -n "${VORRIX_E2E_KEEP:-}" ]; then
+        mkdir -p "$VORRIX_E2E_KEEP"
+        find "$tmp" -maxdepth 1 -type f -exec cp {} "$VORRIX_E2E_KEEP" \;
+    fi
     rm -rf "$tmp"
 }
 trap cleanup EXIT
 
 start_program() {
-    VORRIX_TRACE_FILE=$trace "$program" 2>"$tmp/stderr" &
+    (cd "${start_dir:-.}" && VORRIX_TRACE_FILE=$trace exec "$program") 2>"$tmp/stderr" &
     pid=$!
     wid=$(timeout 20 xdotool search --sync --name '^Vorrix$' | head -n1) || fail "no window"
     wait_trace '^FormCreate ragdolls=1$' 20
@@ -68,6 +72,22 @@ landed() {
         sleep 0.5
     done
     still "$1"
+}
+
+# textured_floor: waits until the floor slab, seen from the start-up camera, shows the wood of
+# its texture from edge to edge (untextured it is grey-white), and keeps that picture as floor.
+textured_floor() {
+    local deadline=$((SECONDS + 15)) wl wr pl pr rest
+    read -r pl pr rest < <("$probe" box 45 45 -30 0 -5 0 20 1 20)
+    while :; do
+        shot floor
+        read -r wl wr rest < <("$probe" wood "$tmp/floor.ppm")
+        [ $((wl - pl)) -ge -6 ] && [ $((wl - pl)) -le 6 ] && [ $((wr - pr)) -ge -6 ] &&
+            [ $((wr - pr)) -le 6 ] && return 0
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "no textured floor: wood at $wl..$wr, the floor spans $pl..$pr"
+        sleep 0.3
+    done
 }
 
 # Escape ends the program within 2 s with exit status 0, after the tear-down.

@@ -1,0 +1,19 @@
+// The program's controls, one row per input, in the order the overlay lists them. The --help
+// text is made from this table and a test holds the README's controls table to it, so a control
+// added here shows up in both.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+struct TControl {
+    std::string_view Input;  // what the user does
+    std::string_view Action; // what happens
+};
+
+inline constexpr std::array Controls{
+    TControl{"Enter", "drop another figure (up to 100)"},
+    TControl{"Mouse wheel", "zoom in and out"},
+    TControl{"Left mouse + drag", "turn the camera"},
+    TControl{"Escape", "quit"},
+};
