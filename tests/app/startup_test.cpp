@@ -1,5 +1,6 @@
 // Start-up builds the window, the GL state and the scene; tear-down takes them down again.
 #include "app_fixture.h"
+#include "platform/file_name.h"
 #include "platform/file_read.h"
 #include "tests/textures/texture_probe.h"
 #include "textures/decoded_image.h"
@@ -77,8 +78,9 @@ TEST_F(GLFormTest, StartUpLoadsEachImageIntoItsOwnVariable) {
     }
 }
 
-// Started where there is no data folder: each image is reported by the JPEG reader, in load
-// order, its variable stays 0, and frames are drawn all the same.
+// Started where there is no data folder (and with none beside the test program either): each
+// image is reported by the JPEG reader, in load order, its variable stays 0, and frames are
+// drawn all the same.
 TEST_F(GLFormTest, StartUpWithoutTheImagesReportsEachAndStillDraws) {
     struct TEmptyWorkingFolder {
         const std::filesystem::path Path = std::filesystem::temp_directory_path() /
@@ -92,6 +94,7 @@ TEST_F(GLFormTest, StartUpWithoutTheImagesReportsEachAndStillDraws) {
             std::filesystem::remove_all(Path);
         }
     } const folder;
+    ASSERT_TRUE(ProgramDataDirectory().empty()) << "no data directory beside the test program";
     Start();
     const std::string caption = "BMP Unit";
     EXPECT_EQ(messages, (std::vector<std::pair<std::string, std::string>>{
