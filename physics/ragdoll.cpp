@@ -120,7 +120,11 @@ void TRagDoll::RegisterBone(NewtonRagDoll* handle, NewtonRagDollBone* parent, TR
     NewtonRagDollBone* h =
         NewtonRagDollAddBone(handle, parent, nullptr, kBoneMass, &bone->Matrix, &bone->Size);
     NewtonRagDollBoneSetID(h, bone->ID);
-    // The bone's own x and z axes, turned by its pose relative to its parent.
+    // The limit directions, read in the parent's pose frame: A = (m0, m4, m8) and
+    // B = (m2, m6, m10) of the bone's relative pose, x and z turned by MatrixRotateVector. The
+    // pose itself turns by the transpose, so A is the bone's own x axis only where its rotation
+    // is a half turn or none (legs, lower limbs); for an upper arm A is the shoulder line
+    // (Spine1's z) while the arm lies along Spine1's -y.
     TVector3 coneDir = MakeVector3(1, 0, 0);
     TVector3 lateralDir = MakeVector3(0, 0, 1);
     MatrixRotateVector(bone->Matrix, coneDir);

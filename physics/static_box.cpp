@@ -3,7 +3,9 @@
 
 void AddBox(TBoxContainer& container, NewtonWorld* world, const TVector3& position,
             const TVector3& size, const TVector3& texScale, const TTextureName* texture) {
-    TStaticBox& box = container.Boxes.emplace_back();
+    // Built whole before it is appended: a body that cannot be made leaves no box without one
+    // for the drawing to meet.
+    TStaticBox box;
     box.Size = size;
     box.TexScale = texScale;
     MatrixSetIdentity(box.Matrix);
@@ -13,6 +15,7 @@ void AddBox(TBoxContainer& container, NewtonWorld* world, const TVector3& positi
     NewtonBodySetMatrix(box.Body, &box.Matrix);
     box.Color = MakeVector3(1, 1, 1);
     box.Texture = texture;
+    container.Boxes.push_back(box);
 }
 
 namespace {

@@ -21,8 +21,9 @@ struct TBoxContainer {
     std::vector<TStaticBox> Boxes;
 };
 
-// Appends one box and creates its static body in world. texture is the address of the
-// texture-name variable the box is drawn with (read at draw time).
+// Creates a static body in world and appends its box. texture is the address of the
+// texture-name variable the box is drawn with (read at draw time). When the body cannot be
+// made (an extent that is not positive raises std::invalid_argument), Boxes is unchanged.
 void AddBox(TBoxContainer& container, NewtonWorld* world, const TVector3& position,
             const TVector3& size, const TVector3& texScale, const TTextureName* texture);
 

@@ -54,10 +54,13 @@ void TApplication::Dispatch(TForm& mainForm, const SDL_Event& event) {
     case SDL_MOUSEWHEEL:
         if (event.wheel.windowID == id && mainForm.OnMouseWheel)
             Guarded([&] {
+                // The event carries the pointer's place: no cursor query that could fail
+                // and lose the notch.
                 bool handled = false;
                 mainForm.OnMouseWheel(
                     ShiftStateOf(SDL_GetMouseState(nullptr, nullptr), SDL_GetModState()),
-                    WheelDeltaOf(event.wheel), GetCursorPos(), handled);
+                    WheelDeltaOf(event.wheel),
+                    mainForm.ClientToScreen({event.wheel.mouseX, event.wheel.mouseY}), handled);
             });
         break;
     default:

@@ -1,5 +1,6 @@
 #include "platform/form.h"
 
+#include "platform/checked_math.h"
 #include "platform/os_error.h"
 
 #include <string>
@@ -93,6 +94,13 @@ std::int32_t TForm::ClientHeight() const {
     int h = 0;
     SDL_GL_GetDrawableSize(window_, nullptr, &h);
     return h;
+}
+
+TPoint TForm::ClientToScreen(TPoint client) const {
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(window_, &x, &y); // the client area's corner
+    return {CheckedAdd(x, client.X), CheckedAdd(y, client.Y)};
 }
 
 void TForm::Show() {

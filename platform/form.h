@@ -24,6 +24,7 @@ class TForm {
 public:
     using TKeyPressEvent = std::function<void(char32_t& key)>;
     using TMouseMoveEvent = std::function<void(TShiftState shift, std::int32_t x, std::int32_t y)>;
+    // mousePos: where the pointer was when the wheel turned, in screen pixels.
     using TMouseWheelEvent = std::function<void(TShiftState shift, std::int32_t wheelDelta,
                                                 TPoint mousePos, bool& handled)>;
 
@@ -43,6 +44,8 @@ public:
     std::int32_t Top() const;
     std::int32_t ClientWidth() const;
     std::int32_t ClientHeight() const;
+    // A point of the client area (origin at its top-left corner) in screen pixels.
+    TPoint ClientToScreen(TPoint client) const;
 
     // Shows the window with its frame's top-left corner at the designed position.
     void Show();

@@ -43,11 +43,17 @@ std::u32string DecodeUtf8(const char* text) {
 
 std::u32string CharactersOfKey(const SDL_KeyboardEvent& key) {
     const SDL_Keycode sym = key.keysym.sym;
-    if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)
-        return U"\r";
+    const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    const bool ctrlOnly = (key.keysym.mod & KMOD_CTRL) && !alt;
+    // As on the desktop the handlers come from: Ctrl+Enter is a line feed, Alt+Enter no
+    // character at all; Shift makes no difference.
+    if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) {
+        if (alt)
+            return {};
+        return ctrlOnly ? U"\n" : U"\r";
+    }
     if (sym == SDLK_ESCAPE)
         return U"\x1B";
-    const bool ctrlOnly = (key.keysym.mod & KMOD_CTRL) && !(key.keysym.mod & KMOD_ALT);
     if (ctrlOnly && sym >= SDLK_a && sym <= SDLK_z)
         return std::u32string(1, static_cast<char32_t>(sym - SDLK_a + 1));
     if (ctrlOnly && sym == SDLK_LEFTBRACKET)

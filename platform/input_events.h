@@ -20,8 +20,9 @@ inline constexpr TShiftState ssMiddle = 1u << 5;
 inline constexpr int WheelDeltaPerNotch = 120;
 
 // The characters an event yields, in order: empty for events that yield none. A key press
-// yields 13 for Return and keypad Enter (repeats included), 27 for Escape, and the control
-// codes of Ctrl+letter (Ctrl+M is 13) and Ctrl+[ (27); text input yields its characters.
+// yields 13 for Return and keypad Enter (repeats included, Shift or not), 10 for them with
+// Ctrl and nothing with Alt, 27 for Escape, and the control codes of Ctrl+letter (Ctrl+M is
+// 13) and Ctrl+[ (27); text input yields its characters.
 std::u32string CharactersOf(const SDL_Event& event);
 
 TShiftState ShiftStateOf(std::uint32_t mouseButtons, SDL_Keymod modifiers);

@@ -2,37 +2,16 @@
 #include "textures/bmp_reader.h"
 
 #include "platform/checked_math.h"
-#include "platform/file_name.h"
+#include "platform/file_read.h"
 #include "platform/message_box.h"
 #include "textures/bmp_decode.h"
 #include "textures/texture_upload.h"
 
-#include <filesystem>
-#include <fstream>
-#include <optional>
 #include <vector>
 
 namespace {
 
 const std::string Caption = "BMP Unit";
-
-// The whole file, or nothing when it cannot be opened or read. Only regular files count: a
-// directory or a device would fail or never end.
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
-}
 
 std::string FaultText(TBitmapFault fault) {
     switch (fault) {
@@ -56,12 +35,15 @@ std::string FaultText(TBitmapFault fault) {
 } // namespace
 
 bool ReadBitmapFile(const std::string& fileName, TTextureName& texture) {
-    const auto bytes = ReadWholeFile(NativeFileName(fileName));
-    if (!bytes) {
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = ReadWholeFile(fileName, MaxImageFileBytes);
+    } catch (const EInOutError&) {
+        // Missing, not a regular file, unreadable or too large: all one to this reader.
         ShowMessageBox(Caption, "Error opening " + fileName);
         return false;
     }
-    const TBitmapDecodeResult decoded = DecodeBitmap(*bytes);
+    const TBitmapDecodeResult decoded = DecodeBitmap(bytes);
     if (decoded.Fault != TBitmapFault::None) {
         ShowMessageBox(Caption, FaultText(decoded.Fault));
         return false;

@@ -5,6 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+// The largest image file a reader reads; a larger one is refused from its size alone, before
+// it can fill memory. An uncompressed image of 2^25 pixels (8192 x 4096, the JPEG decoder's
+// limit) at 4 bytes a pixel takes half of it.
+inline constexpr std::uintmax_t MaxImageFileBytes = std::uintmax_t{256} << 20;
+
 struct TDecodedImage {
     std::uint32_t Width = 0;
     std::uint32_t Height = 0;

@@ -6,7 +6,8 @@
 #include <string>
 
 // Reads the whole file, decodes it (jpeg_decode.h) and uploads it as GL_RGBA, storing the new
-// name into texture. A missing or unreadable file, or one that is no JPEG image we accept:
+// name into texture. A missing or unreadable file, one that is no regular file or is larger
+// than MaxImageFileBytes, or one that is no JPEG image we accept:
 // a "BMP Unit" message, False, texture untouched. A fatal error while decoding the image data
 // raises EJpegDecodeError; a side above 65535 pixels raises ERangeError.
 bool ReadJpegFile(const std::string& fileName, TTextureName& texture);

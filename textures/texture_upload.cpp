@@ -2,9 +2,13 @@
 #include "textures/texture_upload.h"
 
 #include "platform/checked_math.h"
+#include "textures/area_scale.h"
 
 #include <GL/glu.h>
+#include <cstddef>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -22,6 +26,31 @@ public:
 private:
     GLint previous_ = 4;
 };
+
+void Build2DMipmaps(std::uint16_t format, GLint width, GLint height, const std::uint8_t* pixels) {
+    if (format == GL_RGBA)
+        gluBuild2DMipmaps(TextureTarget, GL_RGBA8, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                          pixels);
+    else
+        gluBuild2DMipmaps(TextureTarget, GL_RGB8, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+}
+
+GLint Level0Size(GLenum side) {
+    GLint size = 0;
+    glGetTexLevelParameteriv(TextureTarget, 0, side, &size);
+    return size;
+}
+
+// GLU's mipmap builder brings a side that is no power of two to one, averaging boxes of source
+// pixels. Where the new height divides the old (other than both sides halved, which it does
+// apart), its box for the top row runs past the image and is cut away: that row comes out black
+// when the height is kept (3 x 4, 12 x 8: every image whose width alone changes), dimmed when
+// it shrinks. Seen with GLU 9.0.2, Debian 12's.
+bool GluSpoilsTopRow(GLint width, GLint height, GLint builtWidth, GLint builtHeight) {
+    const bool rescaled = builtWidth != width || builtHeight != height;
+    const bool halved = width == 2 * builtWidth && height == 2 * builtHeight;
+    return rescaled && !halved && builtHeight > 0 && height % builtHeight == 0;
+}
 
 } // namespace
 
@@ -43,12 +72,18 @@ std::int32_t UploadTexture(std::uint16_t width, std::uint16_t height, std::uint1
         glBindTexture(TextureTarget, name);
         glTexParameteri(TextureTarget, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(TextureTarget, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        if (format == GL_RGBA)
-            gluBuild2DMipmaps(TextureTarget, GL_RGBA8, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
-                              pixels);
-        else
-            gluBuild2DMipmaps(TextureTarget, GL_RGB8, width, height, GL_RGB, GL_UNSIGNED_BYTE,
-                              pixels);
+        Build2DMipmaps(format, width, height, pixels);
+        // GLU picks the power-of-two size itself (its rounding, its size limit); where its own
+        // rescale to that size spoils the top row, the chain is built again from our rescale.
+        const GLint builtWidth = Level0Size(GL_TEXTURE_WIDTH);
+        const GLint builtHeight = Level0Size(GL_TEXTURE_HEIGHT);
+        if (GluSpoilsTopRow(width, height, builtWidth, builtHeight)) {
+            const int channels = format == GL_RGBA ? 4 : 3;
+            const std::vector<std::uint8_t> scaled =
+                ScaleImageByArea(std::span(pixels, std::size_t{width} * height * channels), width,
+                                 height, channels, builtWidth, builtHeight);
+            Build2DMipmaps(format, builtWidth, builtHeight, scaled.data());
+        }
     } else if (height == 1) {
         // A single row is a 1D texture, sampled texel for texel.
         glEnable(GL_TEXTURE_1D);

@@ -10,7 +10,8 @@ inline constexpr GLenum TextureTarget = GL_TEXTURE_2D;
 
 // Creates a texture from width x height pixels (bottom row first, rows packed without gaps) of
 // format GL_RGB (3 bytes a pixel) or GL_RGBA (4 bytes). Height > 1: a mipmapped 2D texture,
-// left bound and enabled; height 1: a 1D texture; height 0: a bare name, both targets disabled.
+// left bound and enabled, its sides brought to the powers of two GLU picks (area-averaged, every
+// row kept); height 1: a 1D texture; height 0: a bare name, both targets disabled.
 // Returns the new name; a name of 2^31 or more raises ERangeError.
 std::int32_t UploadTexture(std::uint16_t width, std::uint16_t height, std::uint16_t format,
                            const std::uint8_t* pixels);

@@ -2,15 +2,11 @@
 #include "textures/tga_reader.h"
 
 #include "platform/checked_math.h"
-#include "platform/file_name.h"
+#include "platform/file_read.h"
 #include "platform/message_box.h"
 #include "textures/texture_upload.h"
 #include "textures/tga_decode.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -19,24 +15,6 @@ const std::string ErrorCaption = "TGA File Error";
 
 std::string Quoted(const std::string& fileName) {
     return '"' + fileName + '"';
-}
-
-// The whole file, opened for reading only, so that read-only files load.
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path, const std::string& fileName) {
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const int cause = errno;
-        throw EInOutError("Cannot open " + Quoted(fileName) +
-                          (cause != 0 ? std::string(": ") + std::strerror(cause) : ""));
-    }
-    std::vector<std::uint8_t> bytes;
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
-    if (in.bad())
-        throw EInOutError("Cannot read " + Quoted(fileName));
-    return bytes;
 }
 
 std::string FaultText(TTargaFault fault, const std::string& fileName) {
@@ -59,14 +37,15 @@ std::string FaultText(TTargaFault fault, const std::string& fileName) {
 } // namespace
 
 bool ReadTargaFile(const std::string& fileName, TTextureName& texture) {
-    const std::string path = NativeFileName(fileName);
-    // Only a regular file counts: not a directory, nor a device that never ends.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    // Opened for reading only, so that read-only files load. Any other failure to read an
+    // existing file goes to the caller as EInOutError.
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = ReadWholeFile(fileName, MaxImageFileBytes);
+    } catch (const EFileNotFound&) {
         ShowMessageBox("TGA Texture", "File not found  - " + fileName);
         return false;
     }
-    const std::vector<std::uint8_t> bytes = ReadWholeFile(path, fileName);
     const TTargaDecodeResult decoded = DecodeTarga(bytes);
     if (decoded.Fault == TTargaFault::HeaderTruncated)
         throw EInOutError("Cannot read the header of " + Quoted(fileName) + ": the file has " +

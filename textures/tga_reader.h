@@ -3,20 +3,15 @@
 #pragma once
 
 #include "physics/texture_name.h"
+#include "platform/file_read.h"
 
-#include <stdexcept>
 #include <string>
 
-// The file exists but cannot be opened or read, or is too short to hold its header.
-class EInOutError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // Reads the file (read-only), creates the texture through UploadTexture (GL_RGB for 24 bits,
-// GL_RGBA for 32) and stores its name into texture. A missing file, an image type, colour map
-// or depth it cannot read and pixel data that ends early are shown in a message box and give
-// False with texture untouched. Raises EInOutError when an existing file cannot be opened or
-// read or holds fewer than 18 bytes, and EIntOverflow when width x height x bytes per pixel
-// overflows. Needs a current GL context.
+// GL_RGBA for 32) and stores its name into texture. A missing file (or no regular file: a
+// directory, FIFO or device), an image type, colour map or depth it cannot read and pixel data
+// that ends early are shown in a message box and give False with texture untouched. Raises
+// EInOutError when an existing file cannot be opened or read, is larger than MaxImageFileBytes or
+// holds fewer than 18 bytes, and EIntOverflow when width x height x bytes per pixel overflows.
+// Needs a current GL context.
 bool ReadTargaFile(const std::string& fileName, TTextureName& texture);

@@ -1,8 +1,16 @@
 // Start-up builds the window, the GL state and the scene; tear-down takes them down again.
 #include "app_fixture.h"
+#include "platform/file_name.h"
+#include "platform/file_read.h"
+#include "tests/textures/texture_probe.h"
+#include "textures/decoded_image.h"
+#include "textures/jpeg_decode.h"
 
 #include <GL/gl.h>
 #include <cmath>
+#include <filesystem>
+#include <optional>
+#include <unistd.h>
 
 TEST_F(GLFormTest, StartUpOpensTheWindowAndBuildsTheScene) {
     Start();
@@ -47,15 +55,62 @@ TEST_F(GLFormTest, StartUpOpensTheWindowAndBuildsTheScene) {
     EXPECT_TRUE(glIsList(form->FontBase + 'A')) << "the bitmap font is built";
 }
 
-TEST_F(GLFormTest, StartUpLoadsTheThreeImagesOrReportsEachMissingOne) {
+TEST_F(GLFormTest, StartUpLoadsEachImageIntoItsOwnVariable) {
     Start();
-    const TTextureName names[] = {form->State.FloorTexture, form->State.LogoTexture,
-                                  form->State.SkyTexture};
-    std::size_t loaded = 0;
-    for (TTextureName name : names)
-        loaded += name != 0 && glIsTexture(name);
-    // Each image either became a texture or its reader said why not.
-    EXPECT_EQ(loaded + messages.size(), 3u);
+    EXPECT_TRUE(messages.empty());
+    const struct {
+        TTextureName name;
+        const char* file;
+    } images[] = {{form->State.FloorTexture, "data/textures/floor.jpg"},
+                  {form->State.LogoTexture, "data/textures/newtonstrip.jpg"},
+                  {form->State.SkyTexture, "data/textures/skydome.jpg"}};
+    for (const auto& image : images) {
+        SCOPED_TRACE(image.file);
+        ASSERT_TRUE(glIsTexture(image.name));
+        glBindTexture(GL_TEXTURE_2D, image.name);
+        const std::vector<std::uint8_t> texels = ReadBoundTexture(GL_TEXTURE_2D);
+        const std::optional<TDecodedImage> decoded =
+            DecodeJpeg(ReadWholeFile(image.file, MaxImageFileBytes));
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(texels,
+                  GluLevel0(static_cast<int>(decoded->Width), static_cast<int>(decoded->Height),
+                            GL_RGBA, decoded->Pixels.data()));
+    }
+}
+
+// Started where there is no data folder (and with none beside the test program either): each
+// image is reported by the JPEG reader, in load order, its variable stays 0, and frames are
+// drawn all the same.
+TEST_F(GLFormTest, StartUpWithoutTheImagesReportsEachAndStillDraws) {
+    struct TEmptyWorkingFolder {
+        const std::filesystem::path Path = std::filesystem::temp_directory_path() /
+                                           ("vorrix-no-data-" + std::to_string(::getpid()));
+        TEmptyWorkingFolder() {
+            std::filesystem::create_directories(Path);
+            std::filesystem::current_path(Path);
+        }
+        ~TEmptyWorkingFolder() {
+            std::filesystem::current_path(VORRIX_SOURCE_DIR);
+            std::filesystem::remove_all(Path);
+        }
+    } const folder;
+    ASSERT_TRUE(ProgramDataDirectory().empty()) << "no data directory beside the test program";
+    Start();
+    const std::string caption = "BMP Unit";
+    EXPECT_EQ(messages, (std::vector<std::pair<std::string, std::string>>{
+                            {caption, "Couldn't load JPG - \"data\\textures\\floor.jpg\""},
+                            {caption, "Couldn't load JPG - \"data\\textures\\newtonstrip.jpg\""},
+                            {caption, "Couldn't load JPG - \"data\\textures\\skydome.jpg\""}}));
+    EXPECT_EQ(form->State.FloorTexture, 0u);
+    EXPECT_EQ(form->State.LogoTexture, 0u);
+    EXPECT_EQ(form->State.SkyTexture, 0u);
+
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    bool done = true;
+    form->ApplicationEventsIdle(done);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(GLFormTest, TearDownFreesEveryRagdollAndTheWorldAndReleasesTheContext) {

@@ -104,6 +104,7 @@ TEST_F(InputTest, EveryKeyThatYieldsEnterSpawnsAndOtherCharactersChangeNothing) 
         {"Return held down (repeat)", SDLK_RETURN, KMOD_NONE, true},
         {"keypad Enter held down (repeat)", SDLK_KP_ENTER, KMOD_NONE, true},
         {"Ctrl+M", SDLK_m, KMOD_LCTRL, false},
+        {"Shift+Return", SDLK_RETURN, KMOD_LSHIFT, false},
     };
     std::size_t expected = 1;
     for (const auto& c : enters) {
@@ -118,7 +119,9 @@ TEST_F(InputTest, EveryKeyThatYieldsEnterSpawnsAndOtherCharactersChangeNothing) 
     Key(SDLK_SPACE);
     Key(SDLK_TAB);
     Key(SDLK_BACKSPACE);
-    Key(SDLK_m); // M without Ctrl
+    Key(SDLK_m);                   // M without Ctrl
+    Key(SDLK_RETURN, KMOD_LCTRL);  // a line feed, not Enter
+    Key(SDLK_KP_ENTER, KMOD_LALT); // no character at all
     for (const char* text : {"a", " ", "M", "\x7F", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x99\x82"})
         Text(text);
     EXPECT_EQ(s.RagDolls.size(), count);

@@ -4,6 +4,7 @@
 #include "input_fixture.h"
 #include "other_client_pointer.h"
 #include "platform/cursor.h"
+#include "tests/support/cursor_stand_in.h"
 
 #include <climits>
 
@@ -27,6 +28,11 @@ protected:
     // The pointer moves to p, and the window hears of it with the left button held or not.
     void MoveTo(TPoint p, bool leftButton) {
         pointer.MoveTo(p.X, p.Y);
+        Motion(leftButton);
+    }
+
+    // The window hears of a move of the pointer, wherever it is.
+    void Motion(bool leftButton) {
         SDL_Event e{};
         e.type = SDL_MOUSEMOTION;
         e.motion.windowID = form->WindowID();
@@ -120,6 +126,39 @@ TEST_F(MouseTest, DragWrapsTheCursorAtTheEdgesWithoutTurningTheCamera) {
         EXPECT_EQ(form->State.LastMousePos, At(c.nextWrapped));
     }
     EXPECT_TRUE(messages.empty());
+}
+
+// A cursor the test places, which refuses every move as Wayland refuses every warp.
+class TRefusingCursor final : public TCursorStandIn {
+public:
+    TPoint Position() override { return At; }
+    bool MoveTo(TPoint) override {
+        ++Refused;
+        return false;
+    }
+
+    TPoint At;
+    int Refused = 0;
+};
+
+TEST_F(MouseTest, ARefusedWrapIsIgnoredAndTheCameraDoesNotJump) {
+    TRefusingCursor cursor;
+    cursor.At = At({30, 240});
+    Motion(false);
+    cursor.At = At({14, 240}); // into the left margin
+    Motion(true);
+    EXPECT_EQ(cursor.Refused, 1) << "the wrap was asked for";
+    ExpectRotation(45, 41);
+    EXPECT_EQ(form->State.LastMousePos, At({14, 240}));
+
+    // The cursor stayed: the next events measure from where it is, and each asks again.
+    Motion(true);
+    ExpectRotation(45, 41);
+    cursor.At = At({16, 244});
+    Motion(true);
+    ExpectRotation(46, 41.5f);
+    EXPECT_EQ(cursor.Refused, 2);
+    EXPECT_TRUE(messages.empty()) << messages[0].second;
 }
 
 TEST_F(MouseTest, AnOverflowInTheDragArithmeticIsShownAndChangesNothing) {

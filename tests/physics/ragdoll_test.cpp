@@ -104,8 +104,10 @@ TEST_F(RagDollAtSixty, JointsAndBoneDirectionsReadBackFromTheBodies) {
     }
 }
 
-// Each joint's twist axis is the bone's x axis and its lateral axis the bone's z axis, turned
-// by the bone's pose relative to its parent.
+// Each joint's twist axis A = (m0, m4, m8) and lateral axis B = (m2, m6, m10) of the bone's
+// pose relative to its parent, read in the parent's frame: x and z turned by MatrixRotateVector,
+// the transpose of the pose's own turn. So A is the bone's x axis only for a half turn or none;
+// for the upper arms it is the shoulder line (Spine1's z), and for the root world up.
 TEST_F(RagDollAtSixty, JointLimitsUseTheTurnedBoneAxes) {
     const TVector3 x{1, 0, 0}, z{0, 0, 1};
     const struct {

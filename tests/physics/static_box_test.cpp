@@ -1,6 +1,7 @@
 #include "physics_fixture.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -71,6 +72,21 @@ TEST(StaticBoxScene, FloorCollisionHasTheFullExtents) {
         lowest = std::min(lowest, m[13] - reach);
     }
     EXPECT_NEAR(lowest, -4.5f, 0.05f);
+}
+
+// A body that cannot be made leaves no box behind: every box in Boxes has its body.
+TEST(StaticBoxScene, ABoxWhoseBodyCannotBeMadeIsNotAdded) {
+    WorldPtr world = MakeWorld();
+    TTextureName texture = 0;
+    TBoxContainer boxes;
+    AddBox(boxes, world.get(), {0, 0, 0}, {1, 1, 1}, {1, 1, 1}, &texture);
+    for (const TVector3 size : {TVector3{0, 1, 1}, TVector3{1, 1, 0}, TVector3{1, -1, 1}}) {
+        EXPECT_THROW(AddBox(boxes, world.get(), {0, 2, 0}, size, {1, 1, 1}, &texture),
+                     std::invalid_argument);
+        ASSERT_EQ(boxes.Boxes.size(), 1u);
+    }
+    EXPECT_EQ(boxes.Boxes[0].Size.x, 1.0f);
+    EXPECT_NE(boxes.Boxes[0].Body, nullptr);
 }
 
 } // namespace

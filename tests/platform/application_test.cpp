@@ -2,6 +2,8 @@
 // the system's own, through TApplication::Run to the form's handlers.
 #include "platform/application.h"
 #include "platform/message_box.h"
+#include "platform/os_error.h"
+#include "tests/support/cursor_stand_in.h"
 
 #include <chrono>
 #include <csignal>
@@ -112,6 +114,38 @@ TEST_F(ApplicationTest, EventsReachTheFormsHandlersInDesktopTerms) {
     EXPECT_EQ(moves[0], ssLeft);
     EXPECT_EQ(moves[1], 0u);
     EXPECT_EQ(wheels, std::vector<std::int32_t>{-120});
+}
+
+// A cursor whose position cannot be read, as when the pointer is on another screen.
+class TUnreadableCursor final : public TCursorStandIn {
+public:
+    TPoint Position() override { throw EOSError("Cannot read the mouse cursor position"); }
+    bool MoveTo(TPoint) override { return false; }
+};
+
+// The wheel event says where the pointer was, in the window; the handler gets it in screen
+// pixels and no cursor read is made that could fail and lose the notch.
+TEST_F(ApplicationTest, TheWheelPassesItsOwnPointerPlaceInScreenPixels) {
+    const TUnreadableCursor cursor;
+    std::vector<std::pair<std::int32_t, TPoint>> wheels;
+    form.OnMouseWheel = [&](TShiftState, std::int32_t delta, TPoint mousePos, bool&) {
+        wheels.emplace_back(delta, mousePos);
+    };
+    app.OnIdle = [&](bool&) { form.Close(); };
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = form.WindowID();
+    wheel.wheel.y = 1;
+    wheel.wheel.preciseY = 1.0f;
+    wheel.wheel.mouseX = 10;
+    wheel.wheel.mouseY = 20;
+    Push(wheel);
+    app.Run(form);
+    // Xvfb runs no window manager: the client area sits at the designed 196, 108.
+    ASSERT_EQ(wheels.size(), 1u);
+    EXPECT_EQ(wheels[0].first, 120);
+    EXPECT_EQ(wheels[0].second, (TPoint{206, 128}));
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ApplicationTest, AnErrorEscapingAHandlerIsShownAndTheLoopGoesOn) {

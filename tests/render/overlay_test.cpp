@@ -139,4 +139,42 @@ TEST_F(OverlayTest, WritesTheFrameRateAndTheRagdollCountInWhite) {
     EXPECT_GT(RightmostWhite(Line6Row - 3, Line6Row + 12), shortCount + 6); // 2 more digits
 }
 
+// Every line holds its own text at its own place: each drawn alone, on its own baseline, must
+// give exactly the white pixels the overlay has in that line's rows.
+TEST_F(OverlayTest, EachLineIsItsTextOnItsOwnBaseline) {
+    RenderOverlay(fontBase_, 62.0f, 1, logo_);
+    const int textWidth = 480; // left of the logo strip
+    const std::vector<Rgb> overlay = ReadRegion(0, 0, textWidth, kHeight);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    const struct {
+        int y;
+        const char* text;
+    } lines[] = {
+        {15, "62 FpS"},
+        {29, "\"Enter\" - Spawn a new ragdoll"},
+        {42, "\"Mousewheel\" - Zoom"},
+        {55, "\"Left mouse + drag\" - Rotate"},
+        {68, "\"Escape\" - Quit"},
+        {81, "No. of ragdolls = 1/100"},
+    };
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.text);
+        glClear(GL_COLOR_BUFFER_BIT);
+        PrintText(fontBase_, 5, line.y, line.text); // under the overlay's projection
+        const std::vector<Rgb> alone = ReadRegion(0, 0, textWidth, kHeight);
+        int firstRow = kHeight, lastRow = -1;
+        for (std::size_t i = 0; i < alone.size(); ++i)
+            if (IsWhite(alone[i])) {
+                firstRow = std::min(firstRow, static_cast<int>(i / textWidth));
+                lastRow = std::max(lastRow, static_cast<int>(i / textWidth));
+            }
+        ASSERT_GE(lastRow, firstRow) << "the line draws nothing alone";
+        int differing = 0;
+        for (std::size_t i = firstRow * textWidth; i < (lastRow + 1u) * textWidth; ++i)
+            differing += IsWhite(alone[i]) != IsWhite(overlay[i]);
+        EXPECT_EQ(differing, 0) << "in window rows " << firstRow << " to " << lastRow;
+    }
+}
+
 } // namespace

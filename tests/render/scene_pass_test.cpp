@@ -8,6 +8,7 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -201,6 +202,32 @@ TEST_F(ScenePassTest, ZoomMovesTheBodiesButNotTheSky) {
     const auto skyOrBox = [](const Rgb& p) { return IsSky(p) || p[2] == 0; };
     EXPECT_EQ(CountPixels(0, 0, kWidth, kHeight, skyOrBox), kWidth * kHeight);
     EXPECT_EQ(CountPixels(0, 0, kWidth, kHeight, IsBlack), 0);
+}
+
+// The dome turns with the camera about the scene's X axis after its vertical one, and the sky
+// image's top (t = 1) is its top pole. A red top quarter shows where that pole is.
+TEST_F(ScenePassTest, TheSkysTopPoleFollowsTheCameraTilt) {
+    glDeleteTextures(1, &sky_);
+    sky_ = MakeTexture(1, 4, {0, 0, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0});
+    // A quarter turn about the vertical, then a tilt of 70 degrees up: the pole stands 20
+    // degrees above the middle of the view, straight ahead. Turned the other way round, it
+    // would be off to the left, out of sight.
+    rotation_ = {-70, 90, 0};
+    BeginFrame();
+    Render();
+    const Rgb red{255, 0, 0};
+    const double rowsPerTangent = kHeight / 2 / std::tan(30 * std::numbers::pi / 180);
+    const int poleRow =
+        kHeight / 2 +
+        static_cast<int>(std::lround(rowsPerTangent * std::tan(20 * std::numbers::pi / 180)));
+    EXPECT_EQ(ReadPixel(kWidth / 2, poleRow), red);
+    EXPECT_TRUE(IsSky(ReadPixel(kWidth / 2, 5))) << "the bottom of the view is far from the pole";
+    // The red cap is centred left to right.
+    const std::vector<Rgb> row = ReadRegion(0, poleRow, kWidth, poleRow + 1);
+    const auto first = std::find(row.begin(), row.end(), red);
+    const auto last = std::find(row.rbegin(), row.rend(), red);
+    ASSERT_NE(first, row.end());
+    EXPECT_NEAR((first - row.begin()) + (row.rend() - 1 - last), kWidth - 1, 4);
 }
 
 TEST_F(ScenePassTest, ABoneWithoutBodyEndsThePassWithTheStackBalanced) {

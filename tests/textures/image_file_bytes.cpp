@@ -1,9 +1,11 @@
-// Small BMP and TGA files built byte by byte, for the reader and decode tests.
+// Small BMP and TGA files built byte by byte, and the odd files a reader must refuse, for the
+// reader and decode tests.
 #include "image_file_bytes.h"
 
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -110,4 +112,29 @@ std::string WriteTestFile(const std::string& name, const TBytes& bytes) {
     if (!out)
         throw std::runtime_error("cannot write test file " + path.string());
     return path.string();
+}
+
+std::string WriteSparseTestFile(const std::string& name, const TBytes& bytes, std::uintmax_t size) {
+    const std::string path = WriteTestFile(name, bytes);
+    std::filesystem::resize_file(path, size);
+    return path;
+}
+
+std::string MakeTestFifo(const std::string& name) {
+    const std::string path =
+        (std::filesystem::path(WriteTestFile(name, {})).parent_path() / name).string();
+    std::filesystem::remove(path);
+    if (::mkfifo(path.c_str(), 0600) != 0)
+        throw std::runtime_error("cannot make FIFO " + path);
+    return path;
+}
+
+std::uint64_t BytesReadByProcess() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    throw std::runtime_error("/proc/self/io has no rchar");
 }

@@ -1,4 +1,5 @@
-// Small BMP and TGA files built byte by byte, for the reader and decode tests.
+// Small BMP and TGA files built byte by byte, and the odd files a reader must refuse, for the
+// reader and decode tests.
 #pragma once
 
 #include <array>
@@ -54,3 +55,14 @@ TStoredPixel DistinctPixel(int x, int y);
 
 // Writes bytes to a file in a fresh folder of the test's own and returns the file's path.
 std::string WriteTestFile(const std::string& name, const TBytes& bytes);
+
+// Writes bytes, then makes the file size bytes long with a hole after them: a file that is
+// large to every reader and costs no disk.
+std::string WriteSparseTestFile(const std::string& name, const TBytes& bytes, std::uintmax_t size);
+
+// A FIFO of that name in the test's folder, with no writer: opening it for reading the usual
+// way would wait for one for ever.
+std::string MakeTestFifo(const std::string& name);
+
+// How many bytes this process has read from files and pipes so far (rchar of /proc/self/io).
+std::uint64_t BytesReadByProcess();

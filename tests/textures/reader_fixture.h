@@ -46,9 +46,3 @@ inline std::vector<std::uint8_t> WithOpaqueAlpha(const std::vector<std::uint8_t>
         rgba.insert(rgba.end(), {rgb[i], rgb[i + 1], rgb[i + 2], 255});
     return rgba;
 }
-
-inline GLint LevelParameter(GLenum target, GLenum parameter) {
-    GLint value = 0;
-    glGetTexLevelParameteriv(target, 0, parameter, &value);
-    return value;
-}

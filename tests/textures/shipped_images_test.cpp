@@ -37,6 +37,21 @@ TEST_F(ShippedImagesTest, AllThreeLoadAsMipmappedTextures) {
     EXPECT_TRUE(messages.empty());
 }
 
+// Their sizes (256 x 256, 300 x 78, 512 x 256) are ones GLU's rescale gets right: the
+// textures hold exactly the texels GLU makes of the decoded images.
+TEST_F(ShippedImagesTest, EachTextureHoldsExactlyWhatGLUMakesOfItsImage) {
+    for (const char* name : {"data/textures/floor.jpg", "data/textures/newtonstrip.jpg",
+                             "data/textures/skydome.jpg"}) {
+        SCOPED_TRACE(name);
+        TTextureName texture = 0;
+        ASSERT_TRUE(LoadTextureFile(name, texture));
+        const std::vector<std::uint8_t> texels = ReadBoundTexture(GL_TEXTURE_2D);
+        const TDecodedImage image = Decode(name);
+        EXPECT_EQ(texels, GluLevel0(static_cast<int>(image.Width), static_cast<int>(image.Height),
+                                    GL_RGBA, image.Pixels.data()));
+    }
+}
+
 TEST_F(ShippedImagesTest, LogoStripIsAWideStripOnBlack) {
     const TDecodedImage logo = Decode("data/textures/newtonstrip.jpg");
     EXPECT_EQ(logo.Width * 39, logo.Height * 150); // 150:39, the strip's shape on screen

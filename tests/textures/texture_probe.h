@@ -2,6 +2,7 @@
 #pragma once
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,13 @@ inline std::vector<std::uint8_t> ReadBoundTexture(GLenum target) {
     return texels;
 }
 
+// A parameter of level 0 of the texture bound to target.
+inline GLint LevelParameter(GLenum target, GLenum parameter) {
+    GLint value = 0;
+    glGetTexLevelParameteriv(target, 0, parameter, &value);
+    return value;
+}
+
 inline GLint TexParameter(GLenum target, GLenum parameter) {
     GLint value = 0;
     glGetTexParameteriv(target, parameter, &value);
@@ -30,4 +38,21 @@ inline GLint Integer(GLenum what) {
     GLint value = 0;
     glGetIntegerv(what, &value);
     return value;
+}
+
+// Level 0 of what GLU's own mipmap builder makes of width x height pixels of format (GL_RGB or
+// GL_RGBA, rows packed), as tightly packed RGBA; nothing is left bound.
+inline std::vector<std::uint8_t> GluLevel0(int width, int height, GLenum format,
+                                           const std::uint8_t* pixels) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gluBuild2DMipmaps(GL_TEXTURE_2D, format == GL_RGBA ? GL_RGBA8 : GL_RGB8, width, height, format,
+                      GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    std::vector<std::uint8_t> texels = ReadBoundTexture(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &name);
+    return texels;
 }

@@ -4,6 +4,7 @@
 #include "texture_probe.h"
 #include "textures/texture_upload.h"
 
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 #include <vector>
@@ -105,6 +106,62 @@ TEST_F(UploadTextureTest, RgbRowsOfAnyWidthAreReadPacked) {
     GLint internalFormat = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &internalFormat);
     EXPECT_EQ(internalFormat, GL_RGB8);
+}
+
+// GLU brings 3 x 4 to 4 x 4 and 12 x 8 to 16 x 8, but its own rescale of a width alone leaves
+// the top row black. Every row must come out as the image has it.
+TEST_F(UploadTextureTest, ImagesWhoseWidthAloneIsRescaledKeepTheirTopRow) {
+    const struct {
+        int width, height;
+        GLenum format;
+        int builtWidth;
+    } cases[] = {{3, 4, GL_RGBA, 4}, {12, 8, GL_RGB, 16}, {3, 4, GL_RGB, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " "
+                                        << (c.format == GL_RGBA ? "RGBA" : "RGB"));
+        const int channels = c.format == GL_RGBA ? 4 : 3;
+        const auto pixelsOf = [&](auto value) {
+            std::vector<std::uint8_t> pixels;
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x)
+                    for (int k = 0; k < channels; ++k)
+                        pixels.push_back(static_cast<std::uint8_t>(k == 3 ? 255 : value(x, y, k)));
+            return pixels;
+        };
+
+        // Each row one colour, the top one bright: each texel row is its image row's colour.
+        const std::vector<std::uint8_t> rows =
+            pixelsOf([](int, int y, int k) { return 10 + 20 * y + 50 * k; });
+        UploadTexture(static_cast<std::uint16_t>(c.width), static_cast<std::uint16_t>(c.height),
+                      static_cast<std::uint16_t>(c.format), rows.data());
+        ASSERT_EQ(LevelParameter(GL_TEXTURE_2D, GL_TEXTURE_WIDTH), c.builtWidth);
+        ASSERT_EQ(LevelParameter(GL_TEXTURE_2D, GL_TEXTURE_HEIGHT), c.height);
+        std::vector<std::uint8_t> texels = ReadBoundTexture(GL_TEXTURE_2D);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.builtWidth; ++x)
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_EQ(texels[4 * (y * c.builtWidth + x) + k], 10 + 20 * y + 50 * k)
+                        << "texel " << x << ", " << y;
+
+        // Colours that change along the rows too: the rows GLU rescales right are exactly GLU's,
+        // and the top row is exactly what GLU makes of that image row when it is not on top.
+        const auto noise = [](int x, int y, int k) { return (x * 73 + y * 151 + k * 89) % 256; };
+        const std::vector<std::uint8_t> pixels = pixelsOf(noise);
+        UploadTexture(static_cast<std::uint16_t>(c.width), static_cast<std::uint16_t>(c.height),
+                      static_cast<std::uint16_t>(c.format), pixels.data());
+        texels = ReadBoundTexture(GL_TEXTURE_2D);
+        const std::vector<std::uint8_t> glu = GluLevel0(c.width, c.height, c.format, pixels.data());
+        const std::vector<std::uint8_t> shifted = pixelsOf(
+            [&](int x, int y, int k) { return noise(x, std::min(y + 1, c.height - 1), k); });
+        const std::vector<std::uint8_t> gluShifted =
+            GluLevel0(c.width, c.height, c.format, shifted.data());
+        const std::size_t rowBytes = 4 * static_cast<std::size_t>(c.builtWidth);
+        for (std::size_t i = 0; i < texels.size(); ++i) {
+            const bool top = i >= texels.size() - rowBytes;
+            const int expected = top ? gluShifted[i - rowBytes] : glu[i];
+            ASSERT_EQ(texels[i], expected) << "byte " << i << " of row " << i / rowBytes;
+        }
+    }
 }
 
 TEST_F(UploadTextureTest, EveryCallMakesANewTexture) {

@@ -172,6 +172,11 @@ INSTANTIATE_TEST_SUITE_P(
         TBadTarga{"run_value_cut",
                   BuildTga({.ImageType = RunLength, .Width = 2, .Height = 2}, {0x83, 1, 2}),
                   TTargaFault::DataTruncated},
+        // Past the size test made before decoding; only the packet's own test can catch it.
+        TBadTarga{"second_run_value_one_byte_short",
+                  BuildTga({.ImageType = RunLength, .Width = 2, .Height = 1},
+                           Join({{0x80}, A, {0x80}, {B[0], B[1]}})),
+                  TTargaFault::DataTruncated},
         TBadTarga{
             "raw_values_cut",
             BuildTga({.ImageType = RunLength, .Width = 4, .Height = 1}, Join({{0x03}, A, B, C})),
