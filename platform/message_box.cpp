@@ -90,8 +90,8 @@ bool IsExposure(const SDL_Event& event) {
 
 // One event while box is the innermost open box. Only box takes input; a box beneath it is
 // only drawn again when uncovered, and everything meant for other windows (the owner's keys,
-// clicks, drags and wheel turns) is dropped. A quit request or the owner's close closes the
-// box and is queued again for the loop outside.
+// clicks, drags and wheel turns) is dropped. A quit request or the owner's close (taken from
+// the queue by a wait) closes the box and is queued again for the loop outside.
 void Route(TMessageBoxWindow& box, SDL_Window* owner, SDL_Event event) {
     if (IsTakenKeyInput(event))
         return;
@@ -146,6 +146,11 @@ void RunModal(TMessageBoxWindow& box, const TMessageBoxOwner& owner) {
     TakeFocus(box);
     SDL_Event event;
     while (!box.Closed()) {
+        // A quit request closes the box and stays queued for the loop outside. (One taken
+        // from the queue is queued again, but SDL hands out what was queued during a poll
+        // cycle only after the next idle event.)
+        if (QuitPending(owner.Window))
+            break;
         if (SDL_PollEvent(&event)) {
             Route(box, owner.Window, event);
             continue;
@@ -191,6 +196,11 @@ void ShowMessageBox(const TMessageBoxOwner& owner, const std::string& caption,
         return;
     }
     RunModal(*box, owner);
+}
+
+const TMessageBoxWindow* ActiveMessageBox() {
+    const auto& open = OpenBoxes();
+    return open.empty() ? nullptr : open.back();
 }
 
 MessageBoxSink SetMessageBoxSink(MessageBoxSink sink) {

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+class TMessageBoxWindow;
+
 using MessageBoxSink = std::function<void(const std::string& caption, const std::string& text)>;
 
 // The window a box belongs to, and what runs while the box is open.
@@ -30,6 +32,9 @@ void ShowMessageBox(const std::string& caption, const std::string& text);
 // The same, owned as owner says.
 void ShowMessageBox(const TMessageBoxOwner& owner, const std::string& caption,
                     const std::string& text);
+
+// The innermost open box, the one that takes input; null when no box is open.
+const TMessageBoxWindow* ActiveMessageBox();
 
 // Installs sink and returns the previous one; an empty sink restores the real box.
 MessageBoxSink SetMessageBoxSink(MessageBoxSink sink);
