@@ -6,10 +6,13 @@
 #include "platform/message_box_window.h"
 #include "tests/platform/box_events.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -91,17 +94,24 @@ TEST_F(ModalLoopTest, AnErrorInEveryFrameBehindTheLimitBoxShowsOneErrorBoxAtATim
     ShownWindows shown;
     std::uint32_t limitBox = 0;
     int errorBoxes = 0;
+    std::vector<std::thread> answers;
     shown.OnShown = [&](std::uint32_t id) {
         if (!limitBox) {
             limitBox = id;
             return;
         }
-        // Each error box is answered at once; the fifth with a quit request instead, which
-        // closes it and the limit box beneath it and ends the loop.
-        if (++errorBoxes < 5)
-            PushKey(id, SDLK_RETURN);
-        else
-            Push(QuitEvent());
+        // Each error box is answered once it has stood open a moment, with nothing queued; the
+        // fifth with a quit request instead, which closes it and the limit box beneath it and
+        // ends the loop.
+        const bool last = ++errorBoxes >= 5;
+        answers.emplace_back([id, last] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            if (last) {
+                Push(QuitEvent());
+            } else {
+                PushKey(id, SDLK_RETURN);
+            }
+        });
     };
     int framesBehindBox = 0;
     bool frameUnderErrorBox = false;
@@ -123,6 +133,8 @@ TEST_F(ModalLoopTest, AnErrorInEveryFrameBehindTheLimitBoxShowsOneErrorBoxAtATim
         throw std::runtime_error("frame failed");
     };
     app.Run(form);
+    for (std::thread& answer : answers)
+        answer.join();
     EXPECT_EQ(errorBoxes, 5);
     EXPECT_EQ(framesBehindBox, 5) << "one frame, one error box, then the next frame";
     EXPECT_EQ(shown.MostOpen, 2) << "the limit box and one error box";
