@@ -121,9 +121,10 @@ void TakeFocus(const TMessageBoxWindow& box) {
     SDL_SetWindowInputFocus(box.Handle());
 }
 
-// When the box goes, the keyboard goes back to the box beneath it or to the owner.
-void ReturnFocus(const TMessageBoxWindow& box, SDL_Window* owner) {
-    if (SDL_GetKeyboardFocus() != box.Handle())
+// When the box goes, the keyboard (if the program has it) goes back to the box beneath it or
+// to the owner; with no window manager it would otherwise go nowhere.
+void ReturnFocus(SDL_Window* owner) {
+    if (!SDL_GetKeyboardFocus())
         return;
     const auto& open = OpenBoxes();
     SDL_Window* const next = open.size() > 1 ? open[open.size() - 2]->Handle() : owner;
@@ -161,7 +162,7 @@ void RunModal(TMessageBoxWindow& box, const TMessageBoxOwner& owner) {
         if (done && !box.Closed() && SDL_WaitEvent(&event))
             Route(box, owner.Window, event);
     }
-    ReturnFocus(box, owner.Window);
+    ReturnFocus(owner.Window);
 }
 
 void WriteToStderr(const std::string& caption, const std::string& text) {
