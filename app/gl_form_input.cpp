@@ -4,7 +4,6 @@
 #include "app/trace.h"
 #include "physics/uniform_random.h"
 #include "platform/checked_math.h"
-#include "platform/message_box.h"
 
 #include <string>
 
@@ -38,7 +37,9 @@ void TGLForm::FormKeyPress(char32_t& key) {
     if (key == KeyEnter) {
         if (State.RagDolls.size() >= MaxRagDolls) {
             TraceLine(RagDollCountLine("limit", State.RagDolls.size()));
-            ShowMessageBox(ApplicationTitle, "Maximum of 100 ragdolls reached!");
+            // Frames go on behind the box; the form takes no input until it is dismissed.
+            application_.MessageBox("Maximum of 100 ragdolls reached!",
+                                    TApplication::TIdleWhileOpen::Fire);
             return;
         }
         const double r1 = UniformRandom();

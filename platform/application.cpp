@@ -1,8 +1,29 @@
 #include "platform/application.h"
 
+#include "platform/held_keys.h"
 #include "platform/message_box.h"
 
+#include <utility>
+
+namespace {
+
+// Names form as the main form for as long as it lives.
+class TMainFormScope {
+public:
+    TMainFormScope(TForm*& slot, TForm& form) : slot_(slot), outer_(std::exchange(slot, &form)) {}
+    ~TMainFormScope() { slot_ = outer_; }
+    TMainFormScope(const TMainFormScope&) = delete;
+    TMainFormScope& operator=(const TMainFormScope&) = delete;
+
+private:
+    TForm*& slot_;
+    TForm* outer_;
+};
+
+} // namespace
+
 void TApplication::Run(TForm& mainForm) {
+    const TMainFormScope scope(mainForm_, mainForm);
     mainForm.Show();
     SDL_Event event;
     while (!mainForm.Closed()) {
@@ -14,16 +35,23 @@ void TApplication::Run(TForm& mainForm) {
     }
 }
 
-void TApplication::Idle(TForm& mainForm) {
-    bool done = true;
+void TApplication::FireIdle(bool& done) const {
     if (OnIdle)
         Guarded([&] { OnIdle(done); });
+}
+
+void TApplication::Idle(TForm& mainForm) {
+    bool done = true;
+    FireIdle(done);
     SDL_Event event;
     if (done && !mainForm.Closed() && SDL_WaitEvent(&event))
         Dispatch(mainForm, event);
 }
 
 void TApplication::Dispatch(TForm& mainForm, const SDL_Event& event) {
+    if (IsTakenKeyInput(event))
+        return; // a key held over from a message box
+    const TMainFormScope scope(mainForm_, mainForm);
     const std::uint32_t id = mainForm.WindowID();
     switch (event.type) {
     case SDL_QUIT:
@@ -77,5 +105,14 @@ void TApplication::ShowException(const std::exception_ptr& error) const {
     } catch (...) {
         text = "Unknown error";
     }
-    ShowMessageBox(title_, text);
+    MessageBox(text);
+}
+
+void TApplication::MessageBox(const std::string& text, TIdleWhileOpen idle) const {
+    TMessageBoxOwner owner;
+    if (mainForm_)
+        owner.Window = mainForm_->Handle();
+    if (idle == TIdleWhileOpen::Fire)
+        owner.Idle = [this](bool& done) { FireIdle(done); };
+    ShowMessageBox(owner, title_, text);
 }

@@ -1,6 +1,7 @@
 // The application object: runs the message loop of the main form, fires the idle event
 // whenever the queue is empty, and shows any error that escapes a handler in a message box
-// (caption: the application's title) before going on with the next event.
+// (caption: the application's title) before going on with the next event. Its message boxes
+// are owned by and modal to the main form while the loop runs.
 #pragma once
 
 #include "platform/form.h"
@@ -28,14 +29,24 @@ public:
     // Hands one event to mainForm's handlers, as Run does.
     void Dispatch(TForm& mainForm, const SDL_Event& event);
 
-    // The default error handler: the error's message in a message box titled Title().
+    // The default error handler: the error's message in a message box titled Title(). No
+    // frames run while it is open.
     void ShowException(const std::exception_ptr& error) const;
+
+    // Whether the idle event keeps firing while a message box is open.
+    enum class TIdleWhileOpen { Stop, Fire };
+
+    // Shows text in a message box titled Title() and returns once it is dismissed. While the
+    // loop runs (Run or Dispatch) the box is owned by and modal to the main form, which takes
+    // no input meanwhile; before, it has no owner. With Fire, the box's loop fires the idle
+    // event as Run does, so frames go on behind it.
+    void MessageBox(const std::string& text, TIdleWhileOpen idle = TIdleWhileOpen::Stop) const;
 
     TIdleEvent OnIdle;
 
 private:
     // Runs handler; an escaping error is shown and swallowed, so the loop goes on.
-    template <typename Handler> void Guarded(Handler&& handler) {
+    template <typename Handler> void Guarded(Handler&& handler) const {
         try {
             handler();
         } catch (...) {
@@ -43,6 +54,9 @@ private:
         }
     }
     void Idle(TForm& mainForm);
+    // Fires OnIdle once, guarded; done as OnIdle left it.
+    void FireIdle(bool& done) const;
 
     std::string title_;
+    TForm* mainForm_ = nullptr; // the form whose loop runs now, if any
 };

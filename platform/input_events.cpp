@@ -1,45 +1,11 @@
 #include "platform/input_events.h"
 
+#include "platform/utf8.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-// Decodes UTF-8 text; a malformed sequence yields U+FFFD and decoding resumes after it.
-std::u32string DecodeUtf8(const char* text) {
-    std::u32string out;
-    const auto* s = reinterpret_cast<const unsigned char*>(text);
-    while (*s) {
-        const unsigned char lead = *s++;
-        int more = 0;
-        char32_t c = lead;
-        if (lead >= 0xF0 && lead < 0xF5) {
-            more = 3;
-            c = lead & 0x07;
-        } else if (lead >= 0xE0) {
-            more = lead < 0xF0 ? 2 : -1;
-            c = lead & 0x0F;
-        } else if (lead >= 0xC2) {
-            more = 1;
-            c = lead & 0x1F;
-        } else if (lead >= 0x80) {
-            more = -1;
-        }
-        if (more < 0) {
-            out.push_back(U'\uFFFD');
-            continue;
-        }
-        for (; more > 0; --more) {
-            if ((*s & 0xC0) != 0x80) {
-                c = U'\uFFFD';
-                break;
-            }
-            c = (c << 6) | (*s++ & 0x3F);
-        }
-        out.push_back(c);
-    }
-    return out;
-}
 
 std::u32string CharactersOfKey(const SDL_KeyboardEvent& key) {
     const SDL_Keycode sym = key.keysym.sym;

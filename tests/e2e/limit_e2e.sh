@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The built program driven by real X input (xdotool): Return held down spawns a figure per
 # repeated key until there are 100; the next shows "Maximum of 100 ragdolls reached!" in a
-# message box, Return dismisses it, and the program goes on with exactly 100 figures.
+# message box, once, however long Return stays down. Frames go on behind the open box, Return
+# dismisses it (held down, it still brings no second box), and the program goes on with
+# exactly 100 figures until Escape quits it.
 # Usage: limit_e2e.sh <vorrix> <view_probe>   (from the repository root, under an X server)
 program=$1
 probe=$2
@@ -26,13 +28,16 @@ wait_for_box() {
     done
 }
 
-# With no window manager to hand it the focus, the box is given it as one would.
+# dismiss BOX KEYS...: gives the box the focus (with no window manager nobody else does), types
+# the keys with xdotool and waits until the box is gone.
 dismiss() {
-    xdotool windowfocus --sync "$1"
-    xdotool key Return
+    local box=$1
+    shift
+    xdotool windowfocus --sync "$box"
+    xdotool "$@"
     local deadline=$((SECONDS + 5))
-    while xwininfo -id "$1" >/dev/null 2>&1; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "Return did not dismiss the message box"
+    while xwininfo -id "$box" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "$* did not dismiss the message box"
         sleep 0.1
     done
 }
@@ -44,33 +49,29 @@ box=$(wait_for_box 600) || {
     xdotool keyup Return
     fail "no message box while Return was held: $(tail -n3 "$trace")"
 }
+# Held on for a while with the box open, then let go: the box stays, and its repeats neither
+# dismiss it nor bring another.
+sleep 1
 xdotool keyup Return
+sleep 0.5
+xwininfo -id "$box" | grep -q 'Map State: IsViewable' || fail "the held Return dismissed the box"
 [ "$(trace_count '^spawn ')" -eq 99 ] || fail "not 99 spawns: $(tail -n3 "$trace")"
+[ "$(trace_count '^limit ')" -eq 1 ] || fail "$(trace_count '^limit ') limit messages, not 1"
 grep -qx 'limit ragdolls=100' "$trace" || fail "the box is not the limit message"
-xwininfo -id "$box" | grep -q 'Map State: IsViewable' || fail "the message box is not shown"
 
-# Whether frames go on behind the open box (100 figures are falling): said, not judged.
+# Frames go on behind the open box: the frame-rate line, above the box and recomputed every
+# half second, changes within a second.
 shot behind1
 sleep 1
 shot behind2
-echo "frames drawn behind the open message box: $(
-    [ "$(diff_in behind1 behind2 0 90 640 480)" -gt 0 ] && echo yes || echo no)"
+[ "$(diff_in behind1 behind2 0 0 640 20)" -gt 0 ] || fail "no frames behind the open box"
+echo "figures moving behind the open box: $(diff_in behind1 behind2 0 300 640 480) pixels"
 
-# Return dismisses it; repeats that were queued before it opened may bring it back, each time
-# only with the message and never with a figure.
-boxes=0
-while [ -n "$box" ]; do
-    dismiss "$box"
-    boxes=$((boxes + 1))
-    [ "$boxes" -le 10 ] || fail "the message box keeps coming back"
-    box=$(wait_for_box 15) || box=
-done
-echo "message boxes for the held key: $boxes"
-[ "$(trace_count '^limit ')" -eq "$boxes" ] ||
-    fail "$boxes boxes for $(trace_count '^limit ') limits"
+dismiss "$box" key Return
+! box=$(wait_for_box 15) || fail "a second box after Return"
 
-# The program goes on: frames again (the figures may all be resting by now, but the frame-rate
-# line is recomputed every half second), and one more Return gives exactly one more message.
+# The program goes on: frames again, and one more Return gives exactly one more message, which
+# Return held down for a second dismisses when let go, with nothing reaching the main window.
 shot going1
 sleep 1.2
 shot going2
@@ -78,9 +79,9 @@ shot going2
 xdotool windowfocus --sync "$wid"
 xdotool key Return
 box=$(wait_for_box 100) || fail "no message box for one more Return"
-dismiss "$box"
-! box=$(wait_for_box 15) || fail "one Return, two message boxes"
-[ "$(trace_count '^limit ')" -eq $((boxes + 1)) ] || fail "the Return did not reach the limit"
+dismiss "$box" keydown Return sleep 1 keyup Return
+! box=$(wait_for_box 15) || fail "the held Return brought the box back"
+[ "$(trace_count '^limit ')" -eq 2 ] || fail "$(trace_count '^limit ') limit messages, not 2"
 [ "$(trace_count '^spawn ')" -eq 99 ] || fail "a figure beyond 100: $(tail -n3 "$trace")"
 
 quit_with_escape 100
