@@ -1,19 +1,18 @@
 // The frame loop: one frame per idle event, drawn, presented, then the physics stepped by ten
-// times this frame's drawing time, and the frame rate recomputed every 500 ms or more.
+// times this frame's drawing time (the held figure's target set first, from the camera just
+// drawn), and the frame rate recomputed every 500 ms or more.
 #include "app/gl_form.h"
 #include "physics/newton.h"
 #include "platform/checked_math.h"
 #include "platform/clock.h"
 #include "platform/gl_context.h"
+#include "render/camera.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 namespace {
 
-constexpr double FieldOfView = 60.0;
-constexpr double NearPlane = 1.0;
-constexpr double FarPlane = 256.0;
 constexpr long double PhysicsTimeFactor = 10.0L;
 constexpr std::uint32_t FPSPeriodMs = 500;
 constexpr long double MsPerSecond = 1000.0L;
@@ -29,8 +28,8 @@ void TGLForm::ApplicationEventsIdle(bool& done) {
     const std::int32_t height = ClientHeight();
     glViewport(0, 0, width, height);
     // A height of 0 gives an infinite or NaN aspect; floating-point traps are masked.
-    gluPerspective(FieldOfView, static_cast<double>(width) / static_cast<double>(height), NearPlane,
-                   FarPlane);
+    gluPerspective(CameraFieldOfView, static_cast<double>(width) / static_cast<double>(height),
+                   CameraNearPlane, CameraFarPlane);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -46,6 +45,7 @@ void TGLForm::ApplicationEventsIdle(bool& done) {
     const std::int64_t endReading = QueryPerformanceCounter();
     const long double seconds =
         static_cast<long double>(CheckedSub(endReading, startReading)) / State.PerfFrequency;
+    State.HeldFigure.Update(State.World, Camera());
     NewtonUpdate(State.World, static_cast<float>(seconds * PhysicsTimeFactor));
 
     // Unsigned differences: the tick count's wrap after 2^32 ms changes nothing.

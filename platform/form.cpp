@@ -110,3 +110,26 @@ void TForm::Show() {
     if (b.left != 0 || b.top != 0)
         SDL_SetWindowPosition(window_, designLeft_ + b.left, designTop_ + b.top);
 }
+
+bool TForm::FullScreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void TForm::SetFullScreen(bool fullScreen) {
+    if (fullScreen == FullScreen())
+        return;
+    if (fullScreen) {
+        windowedLeft_ = Left();
+        windowedTop_ = Top();
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            RaiseLastSDLError("Cannot show the window full screen");
+        return;
+    }
+    if (SDL_SetWindowFullscreen(window_, 0) != 0)
+        RaiseLastSDLError("Cannot leave full screen");
+    // The window manager may put the window back by itself, or not at all: say where it was.
+    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    const Borders b = BordersOf(window_);
+    SDL_SetWindowPosition(window_, windowedLeft_ + b.left, windowedTop_ + b.top);
+}

@@ -2,6 +2,8 @@
 // relies on, so a pass aborted by a failing bone does not spoil the next one.
 #include "render/scene_pass.h"
 
+#include "render/camera.h"
+
 #include <GL/gl.h>
 
 namespace {
@@ -34,7 +36,7 @@ void RenderScene(const TVector3& cameraRotation, float cameraZoom, TTextureName 
     glEnable(GL_LIGHT0);
     // Given under the identity modelview, so the light sits in eye space and follows the camera.
     glLightfv(GL_LIGHT0, GL_POSITION, LightPosition);
-    glTranslatef(0, -5, cameraZoom);
+    glTranslatef(0, -CameraEyeHeight, cameraZoom); // as SceneToEye
     glRotatef(cameraRotation.x, 1, 0, 0);
     glRotatef(cameraRotation.y, 0, 1, 0);
 
