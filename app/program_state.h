@@ -1,6 +1,7 @@
 // The program-level state: the physics world, the ragdolls, the boxes, the texture names, the
-// sky quadric, the camera and the figure held with the mouse. One instance, owned by the main window, so every address in it
-// stays put while the program runs (the boxes refer to FloorTexture by address).
+// sky quadric, the camera and the figure held with the mouse. One instance, owned by the main
+// window, so every address in it stays put while the program runs (the boxes refer to FloorTexture
+// by address).
 #pragma once
 
 #include "app/figure_grab.h"

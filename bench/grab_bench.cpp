@@ -150,12 +150,9 @@ struct Hold {
 // Lifting 3 units straight up, held by one bone after another.
 void LiftCases() {
     const Hold holds[] = {
-        {"spine centre", 0, {0, 0, 0}},
-        {"spine corner", 1, {1, 1, 1}},
-        {"head top", 2, {1, 0, 0}},
-        {"hand (lower arm end)", 4, {1, 0, 0}},
-        {"hand corner", 6, {1, -1, 1}},
-        {"foot (lower leg end)", 8, {1, 0, 0}},
+        {"spine centre", 0, {0, 0, 0}},   {"spine corner", 1, {1, 1, 1}},
+        {"head top", 2, {1, 0, 0}},       {"hand (lower arm end)", 4, {1, 0, 0}},
+        {"hand corner", 6, {1, -1, 1}},   {"foot (lower leg end)", 8, {1, 0, 0}},
         {"upper arm side", 3, {0, 1, 0}},
     };
     std::printf("lift 3 units up (target fixed): distance to target after 0.5/1/2/3 s, "
@@ -210,20 +207,28 @@ void FastDragCases() {
     } cases[] = {
         {"circle r3 in the air, 1/s",
          [](double t) {
-             return Vec{3 * std::cos(2 * std::numbers::pi * t), 10 + 3 * std::sin(2 * std::numbers::pi * t), 0};
+             return Vec{3 * std::cos(2 * std::numbers::pi * t),
+                        10 + 3 * std::sin(2 * std::numbers::pi * t), 0};
          }},
         {"circle r4, 1 turn/s",
          [](double t) {
-             return Vec{4 * std::cos(2 * std::numbers::pi * t), 2 + 4 * std::sin(2 * std::numbers::pi * t), 0};
+             return Vec{4 * std::cos(2 * std::numbers::pi * t),
+                        2 + 4 * std::sin(2 * std::numbers::pi * t), 0};
          }},
         {"circle r4, 2 turns/s",
          [](double t) {
-             return Vec{4 * std::cos(4 * std::numbers::pi * t), 2 + 4 * std::sin(4 * std::numbers::pi * t), 0};
+             return Vec{4 * std::cos(4 * std::numbers::pi * t),
+                        2 + 4 * std::sin(4 * std::numbers::pi * t), 0};
          }},
         {"jumps of 10, 4 a second",
-         [](double t) { return Vec{(int(t * 4) % 2) ? 5.0 : -5.0, 3, 5}; }},
+         [](double t) {
+             return Vec{(int(t * 4) % 2) ? 5.0 : -5.0, 3, 5};
+         }},
         {"sweeps through the bars",
-         [](double t) { return Vec{0, 2 + 5 * std::sin(2 * std::numbers::pi * t), 6 * std::cos(std::numbers::pi * t)}; }},
+         [](double t) {
+             return Vec{0, 2 + 5 * std::sin(2 * std::numbers::pi * t),
+                        6 * std::cos(std::numbers::pi * t)};
+         }},
     };
     for (const auto& c : cases) {
         World world;

@@ -20,7 +20,7 @@ void WakeTouchedRagDolls(NewtonWorld& world, const NewtonRagDoll& held) {
         const auto* b = static_cast<const NewtonBody*>(m.getBody1()->getUserPointer());
         if (a == nullptr || b == nullptr)
             continue;
-        NewtonRagDoll* other = a->ragdoll == &held ? b->ragdoll
+        NewtonRagDoll* other = a->ragdoll == &held   ? b->ragdoll
                                : b->ragdoll == &held ? a->ragdoll
                                                      : nullptr;
         if (other == nullptr || other->state != RagDollState::Resting)

@@ -61,7 +61,7 @@ struct NewtonRagDoll {
 
 // The body held by NewtonWorldGrabBody, if any (newton_grab.cpp).
 struct NewtonGrab {
-    NewtonBody* body = nullptr;  // a ragdoll bone's body; null: nothing held
+    NewtonBody* body = nullptr;    // a ragdoll bone's body; null: nothing held
     btVector3 localPoint{0, 0, 0}; // the held point in the body's centre frame
     btVector3 target{0, 0, 0};     // where it is pulled, in the world
 };

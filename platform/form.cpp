@@ -2,6 +2,7 @@
 
 #include "platform/checked_math.h"
 #include "platform/os_error.h"
+#include "platform/window_manager.h"
 
 #include <string>
 
@@ -112,7 +113,7 @@ void TForm::Show() {
 }
 
 bool TForm::FullScreen() const {
-    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    return coveringByHand_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void TForm::SetFullScreen(bool fullScreen) {
@@ -122,12 +123,27 @@ void TForm::SetFullScreen(bool fullScreen) {
         windowedLeft_ = Left();
         windowedTop_ = Top();
         SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
-        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        if (WindowManagerDoesFullScreen(window_)) {
+            if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+                RaiseLastSDLError("Cannot show the window full screen");
+            return;
+        }
+        // Nobody to ask: the window covers its display by itself.
+        SDL_Rect display;
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0)
             RaiseLastSDLError("Cannot show the window full screen");
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+        coveringByHand_ = true;
         return;
     }
-    if (SDL_SetWindowFullscreen(window_, 0) != 0)
+    if (coveringByHand_) {
+        coveringByHand_ = false;
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+    } else if (SDL_SetWindowFullscreen(window_, 0) != 0) {
         RaiseLastSDLError("Cannot leave full screen");
+    }
     // The window manager may put the window back by itself, or not at all: say where it was.
     SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
     const Borders b = BordersOf(window_);

@@ -85,5 +85,6 @@ private:
     std::int32_t windowedTop_ = 0;
     std::int32_t windowedWidth_ = 0;
     std::int32_t windowedHeight_ = 0;
+    bool coveringByHand_ = false; // full screen without a window manager to do it
     bool closed_ = false;
 };

@@ -15,9 +15,9 @@ inline constexpr double CameraFarPlane = 256.0;
 inline constexpr float CameraEyeHeight = 5.0f;
 
 struct TCamera {
-    TVector3 Rotation;   // degrees: x tilts the scene about the eye's X axis, y turns it about Y
-    float Zoom = 0.0f;   // along the eye's Z axis; negative is away from the scene
-    std::int32_t Width;  // client area, pixels
+    TVector3 Rotation;  // degrees: x tilts the scene about the eye's X axis, y turns it about Y
+    float Zoom = 0.0f;  // along the eye's Z axis; negative is away from the scene
+    std::int32_t Width; // client area, pixels
     std::int32_t Height;
 };
 
