@@ -63,7 +63,9 @@ void NewtonWorldReleaseGrab(NewtonWorld* world) {
 }
 
 NewtonBody* NewtonWorldGetGrabbedBody(const NewtonWorld* world) {
-    return world->grab.body;
+    NewtonBody* body = world->grab.body;
+    // A figure that left the world is held no more, though the next sub-step only forgets it.
+    return body != nullptr && body->ragdoll->state != RagDollState::Lost ? body : nullptr;
 }
 
 void PullGrabbedBody(NewtonWorld& world) {
