@@ -68,9 +68,11 @@ void TApplication::Dispatch(TForm& mainForm, const SDL_Event& event) {
     case SDL_KEYDOWN:
         if (event.key.windowID != id)
             break;
+        // First the key, then whatever character it types, as the desktop has it.
         if (const auto key = KeyDownCodeOf(event); key && mainForm.OnKeyDown) {
             Guarded([&] { mainForm.OnKeyDown(*key, ShiftStateOf(0, SDL_GetModState())); });
-            break;
+            if (mainForm.Closed())
+                break;
         }
         [[fallthrough]];
     case SDL_TEXTINPUT:

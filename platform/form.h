@@ -24,7 +24,8 @@ struct TFormDesign {
 class TForm {
 public:
     using TKeyPressEvent = std::function<void(char32_t& key)>;
-    // A key that types no character (F11), pressed: once per press, without repeats.
+    // A key pressed: once per press, without repeats, before any character it types reaches
+    // OnKeyPress. Keys that type nothing (F11) come only this way.
     using TKeyDownEvent = std::function<void(TKeyCode key, TShiftState shift)>;
     // x, y: where the pointer was, in client coordinates (outside the client area when a button
     // is let go there). shift: the buttons and modifiers held after the change.

@@ -81,9 +81,7 @@ std::optional<TMouseButton> MouseButtonOf(std::uint8_t button) {
 }
 
 std::optional<TKeyCode> KeyDownCodeOf(const SDL_Event& event) {
-    // SDL gives keys that type nothing a code with the scancode bit set.
-    if (event.type != SDL_KEYDOWN || event.key.repeat != 0 ||
-        (event.key.keysym.sym & SDLK_SCANCODE_MASK) == 0)
+    if (event.type != SDL_KEYDOWN || event.key.repeat != 0)
         return std::nullopt;
     return event.key.keysym.sym;
 }

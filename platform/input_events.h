@@ -1,6 +1,6 @@
 // Turns SDL's keyboard and mouse events into the desktop conventions the program's handlers
 // are written for: character codes (13 Enter, 27 Escape, printable characters as themselves),
-// key codes for the keys that type no character, mouse buttons, a shift state with the mouse
+// key codes of the keys pressed, mouse buttons, a shift state with the mouse
 // buttons in it, and wheel deltas of 120 per notch.
 #pragma once
 
@@ -21,7 +21,7 @@ inline constexpr TShiftState ssMiddle = 1u << 5;
 // The button of a mouse-down or mouse-up event.
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
-// Key codes of the key-down event, for keys that type no character.
+// Key codes of the key-down event: SDL's key codes.
 using TKeyCode = std::int32_t;
 inline constexpr TKeyCode KeyF11 = SDLK_F11;
 
@@ -39,8 +39,8 @@ TShiftState ShiftStateOf(std::uint32_t mouseButtons, SDL_Keymod modifiers);
 // The button SDL numbers button; empty for the others (side buttons).
 std::optional<TMouseButton> MouseButtonOf(std::uint8_t button);
 
-// The key code of a first press of a key that types no character (function keys, arrows and
-// the like); empty for every other event, repeats included.
+// The key code of a key's first press, whatever it types (the characters come separately);
+// empty for repeats and every other event.
 std::optional<TKeyCode> KeyDownCodeOf(const SDL_Event& event);
 
 // Positive away from the user; fractional notches of smooth wheels are kept to the unit.

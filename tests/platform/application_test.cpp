@@ -120,7 +120,7 @@ TEST_F(ApplicationTest, EventsReachTheFormsHandlersInDesktopTerms) {
     EXPECT_EQ(wheels, std::vector<std::int32_t>{-120});
 }
 
-TEST_F(ApplicationTest, ButtonsKeysThatTypeNothingAndFocusLossReachTheirHandlers) {
+TEST_F(ApplicationTest, ButtonsKeysAndFocusLossReachTheirHandlers) {
     struct Button {
         bool down;
         TMouseButton button;
@@ -162,7 +162,7 @@ TEST_F(ApplicationTest, ButtonsKeysThatTypeNothingAndFocusLossReachTheirHandlers
     SDL_Event repeat = KeyDown(SDLK_F11);
     repeat.key.repeat = 1;
     Push(repeat);
-    Push(KeyDown(SDLK_RETURN)); // a character, not a key-down
+    Push(KeyDown(SDLK_RETURN)); // a key and a character
     SDL_Event focus{};
     focus.type = SDL_WINDOWEVENT;
     focus.window.windowID = form.WindowID();
@@ -172,7 +172,7 @@ TEST_F(ApplicationTest, ButtonsKeysThatTypeNothingAndFocusLossReachTheirHandlers
     app.Run(form);
     EXPECT_EQ(buttons, (std::vector<Button>{{true, TMouseButton::mbRight, ssRight, 10, 20},
                                             {false, TMouseButton::mbRight, 0, -30, 900}}));
-    EXPECT_EQ(keys, std::vector<TKeyCode>{KeyF11});
+    EXPECT_EQ(keys, (std::vector<TKeyCode>{KeyF11, SDLK_RETURN}));
     EXPECT_EQ(characters, U"\r");
     EXPECT_EQ(deactivations, 1);
 }

@@ -81,7 +81,7 @@ TEST(ShiftStateOf, CarriesButtonsAndModifiers) {
     EXPECT_EQ(ShiftStateOf(0, static_cast<SDL_Keymod>(KMOD_RCTRL | KMOD_LALT)), ssCtrl | ssAlt);
 }
 
-TEST(KeyDownCodeOf, GivesTheKeysThatTypeNoCharacterOncePerPress) {
+TEST(KeyDownCodeOf, GivesEachKeyOncePerPress) {
     const struct {
         const char* name;
         SDL_Event event;
@@ -90,10 +90,8 @@ TEST(KeyDownCodeOf, GivesTheKeysThatTypeNoCharacterOncePerPress) {
         {"F11", KeyDown(SDLK_F11), KeyF11},
         {"Shift+F11", KeyDown(SDLK_F11, KMOD_LSHIFT), KeyF11},
         {"an arrow", KeyDown(SDLK_LEFT), SDLK_LEFT},
+        {"Return, which also types a character", KeyDown(SDLK_RETURN), SDLK_RETURN},
         {"F11 held (repeat)", KeyDown(SDLK_F11, KMOD_NONE, 1), std::nullopt},
-        {"Return types a character", KeyDown(SDLK_RETURN), std::nullopt},
-        {"Escape types a character", KeyDown(SDLK_ESCAPE), std::nullopt},
-        {"a letter types a character", KeyDown(SDLK_a), std::nullopt},
         {"text", Text("a"), std::nullopt},
     };
     for (const auto& c : cases)
