@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/controls.h"
+#include "app/program_constants.h"
 
 #include <algorithm>
 #include <string_view>
@@ -20,6 +21,7 @@ void PrintHelp(std::ostream& out, const std::filesystem::path& dataDirectory) {
     for (const TControl& control : Controls)
         out << "  " << control.Input << std::string(width - control.Input.size() + 2, ' ')
             << control.Action << '\n';
+    out << "At most " << MaxRagDolls << " figures are in the scene at once.\n";
     out << "\nImages are read from data/textures/ below the working directory";
     if (dataDirectory.empty())
         out << ".\n";

@@ -12,7 +12,7 @@ struct TControl {
 };
 
 inline constexpr std::array Controls{
-    TControl{"Enter", "drop another figure (up to 100)"},
+    TControl{"Enter", "drop another figure"},
     TControl{"Mouse wheel", "zoom in and out"},
     TControl{"Left mouse + drag", "turn the camera"},
     TControl{"Escape", "quit"},

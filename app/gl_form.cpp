@@ -120,5 +120,5 @@ void TGLForm::RenderScene() {
 }
 
 void TGLForm::RenderOverlay() {
-    ::RenderOverlay(FontBase, FPS, State.RagDolls.size(), State.LogoTexture);
+    ::RenderOverlay(FontBase, FPS, State.RagDolls.size(), MaxRagDolls, State.LogoTexture);
 }

@@ -2,6 +2,7 @@
 // tear-down (FormDestroy), the frame loop run at idle time and the input handlers.
 #pragma once
 
+#include "app/program_constants.h"
 #include "app/program_state.h"
 #include "platform/application.h"
 #include "platform/form.h"
@@ -9,10 +10,10 @@
 #include <SDL.h>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
-inline constexpr const char* ApplicationTitle = "Vorrix";
-// Most ragdolls at once, the first one included.
-inline constexpr std::size_t MaxRagDolls = 100;
+// What Enter shows once MaxRagDolls exist.
+std::string RagDollLimitMessage();
 
 class TGLForm : public TForm {
 public:

@@ -5,15 +5,13 @@
 #include "platform/checked_math.h"
 #include "platform/clock.h"
 #include "platform/gl_context.h"
+#include "render/scene_pass.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 namespace {
 
-constexpr double FieldOfView = 60.0;
-constexpr double NearPlane = 1.0;
-constexpr double FarPlane = 256.0;
 constexpr long double PhysicsTimeFactor = 10.0L;
 constexpr std::uint32_t FPSPeriodMs = 500;
 constexpr long double MsPerSecond = 1000.0L;
@@ -29,8 +27,8 @@ void TGLForm::ApplicationEventsIdle(bool& done) {
     const std::int32_t height = ClientHeight();
     glViewport(0, 0, width, height);
     // A height of 0 gives an infinite or NaN aspect; floating-point traps are masked.
-    gluPerspective(FieldOfView, static_cast<double>(width) / static_cast<double>(height), NearPlane,
-                   FarPlane);
+    gluPerspective(SceneFieldOfView, static_cast<double>(width) / static_cast<double>(height),
+                   SceneNearPlane, SceneFarPlane);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -33,13 +33,16 @@ std::string RagDollCountLine(const char* what, std::size_t count) {
 
 } // namespace
 
+std::string RagDollLimitMessage() {
+    return "Maximum of " + std::to_string(MaxRagDolls) + " ragdolls reached!";
+}
+
 void TGLForm::FormKeyPress(char32_t& key) {
     if (key == KeyEnter) {
         if (State.RagDolls.size() >= MaxRagDolls) {
             TraceLine(RagDollCountLine("limit", State.RagDolls.size()));
             // Frames go on behind the box; the form takes no input until it is dismissed.
-            application_.MessageBox("Maximum of 100 ragdolls reached!",
-                                    TApplication::TIdleWhileOpen::Fire);
+            application_.MessageBox(RagDollLimitMessage(), TApplication::TIdleWhileOpen::Fire);
             return;
         }
         const double r1 = UniformRandom();

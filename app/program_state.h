@@ -6,9 +6,9 @@
 #include "physics/newton.h"
 #include "physics/ragdoll.h"
 #include "physics/static_box.h"
-#include "physics/texture_name.h"
 #include "physics/vector_math.h"
 #include "platform/cursor.h"
+#include "platform/texture_name.h"
 
 #include <GL/glu.h>
 #include <cstdint>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "physics/newton.h"
-#include "physics/texture_name.h"
 #include "physics/vector_math.h"
+#include "platform/texture_name.h"
 
 #include <cstdint>
 #include <memory>

@@ -38,7 +38,7 @@ void DrawLogoStrip(TTextureName logoTexture) {
 } // namespace
 
 void RenderOverlay(std::uint32_t fontBase, float fps, std::size_t ragDollCount,
-                   TTextureName logoTexture) {
+                   std::size_t ragDollLimit, TTextureName logoTexture) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
     glMatrixMode(GL_PROJECTION);
@@ -55,7 +55,9 @@ void RenderOverlay(std::uint32_t fontBase, float fps, std::size_t ragDollCount,
     PrintText(fontBase, 5, 42, "\"Mousewheel\" - Zoom");
     PrintText(fontBase, 5, 55, "\"Left mouse + drag\" - Rotate");
     PrintText(fontBase, 5, 68, "\"Escape\" - Quit");
-    PrintText(fontBase, 5, 81, "No. of ragdolls = " + std::to_string(ragDollCount) + "/100");
+    PrintText(fontBase, 5, 81,
+              "No. of ragdolls = " + std::to_string(ragDollCount) + "/" +
+                  std::to_string(ragDollLimit));
 
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);

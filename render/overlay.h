@@ -2,12 +2,13 @@
 // the frame rate, the key help and the number of ragdolls, in a 640 x 480 space.
 #pragma once
 
-#include "physics/texture_name.h"
+#include "platform/texture_name.h"
 
 #include <cstddef>
 #include <cstdint>
 
-// Returns with depth test and texturing on, blending off, the overlay's orthographic
-// projection loaded and the modelview matrix the identity.
+// The count line reads "No. of ragdolls = <ragDollCount>/<ragDollLimit>". Returns with depth test
+// and texturing on, blending off, the overlay's orthographic projection loaded and the modelview
+// matrix the identity.
 void RenderOverlay(std::uint32_t fontBase, float fps, std::size_t ragDollCount,
-                   TTextureName logoTexture);
+                   std::size_t ragDollLimit, TTextureName logoTexture);

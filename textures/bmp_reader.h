@@ -1,7 +1,7 @@
 // The BMP reader: loads an uncompressed 24- or 32-bit Windows bitmap file into an RGB texture.
 #pragma once
 
-#include "physics/texture_name.h"
+#include "platform/texture_name.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The JPEG reader: loads a .jpg file into a new RGBA texture.
 #pragma once
 
-#include "physics/texture_name.h"
+#include "platform/texture_name.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // .TGA in any letter case) and lets it load the file into the caller's texture-name variable.
 #pragma once
 
-#include "physics/texture_name.h"
+#include "platform/texture_name.h"
 
 #include <string>
 

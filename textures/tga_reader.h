@@ -2,8 +2,8 @@
 // an RGB or RGBA texture.
 #pragma once
 
-#include "physics/texture_name.h"
 #include "platform/file_read.h"
+#include "platform/texture_name.h"
 
 #include <string>
 
