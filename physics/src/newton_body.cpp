@@ -1,6 +1,6 @@
 // Collisions and bodies: box shapes, static bodies, the dynamic bodies behind ragdoll bones,
 // matrices in and out, mass, and the forces the callbacks add.
-#include "physics/newton_internal.h"
+#include "newton_internal.h"
 
 #include <stdexcept>
 

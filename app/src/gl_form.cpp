@@ -1,6 +1,5 @@
 #include "app/gl_form.h"
 
-#include "app/trace.h"
 #include "physics/newton.h"
 #include "platform/clock.h"
 #include "platform/cursor.h"
@@ -10,6 +9,7 @@
 #include "render/overlay.h"
 #include "render/scene_pass.h"
 #include "textures/texture_loader.h"
+#include "trace.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

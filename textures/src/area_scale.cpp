@@ -1,4 +1,4 @@
-#include "textures/area_scale.h"
+#include "area_scale.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "platform/message_box.h"
 
+#include "held_keys.h"
 #include "platform/font_face.h"
-#include "platform/held_keys.h"
 #include "platform/message_box_window.h"
 
 #include <algorithm>

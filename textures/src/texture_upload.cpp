@@ -1,8 +1,8 @@
 // Texture creation: one new texture object per call, 2D with mipmaps or 1D for a single row.
 #include "textures/texture_upload.h"
 
+#include "area_scale.h"
 #include "platform/checked_math.h"
-#include "textures/area_scale.h"
 
 #include <GL/glu.h>
 #include <cstddef>

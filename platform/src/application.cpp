@@ -1,6 +1,6 @@
 #include "platform/application.h"
 
-#include "platform/held_keys.h"
+#include "held_keys.h"
 #include "platform/message_box.h"
 
 #include <utility>

@@ -1,4 +1,4 @@
-#include "app/program.h"
+#include "program.h"
 
 #include "app/command_line.h"
 #include "app/gl_form.h"

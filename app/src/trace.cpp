@@ -1,4 +1,4 @@
-#include "app/trace.h"
+#include "trace.h"
 
 #include <cstdio>
 #include <cstdlib>

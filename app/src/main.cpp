@@ -1,5 +1,5 @@
 // Program entry: everything happens in RunVorrix.
-#include "app/program.h"
+#include "program.h"
 
 int main(int argc, char** argv) {
     return RunVorrix(argc, argv);

@@ -1,7 +1,7 @@
 // JPEG encoding over libjpeg into memory.
 #include "textures/jpeg_encode.h"
 
-#include "textures/jpeg_guard.h"
+#include "jpeg_guard.h"
 
 #include <cstdlib>
 #include <jerror.h>

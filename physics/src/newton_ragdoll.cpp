@@ -1,7 +1,7 @@
 // Ragdolls: bones as box bodies jointed to their parents by cone-twist joints at the pose
 // origin, built between Begin and End, and frozen when they leave the world.
-#include "physics/newton_internal.h"
-#include "physics/newton_settings.h"
+#include "newton_internal.h"
+#include "newton_settings.h"
 
 #include <algorithm>
 #include <cmath>

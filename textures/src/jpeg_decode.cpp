@@ -1,8 +1,8 @@
 // JPEG decoding over libjpeg: header checks, colour conversion and the row flip.
 #include "textures/jpeg_decode.h"
 
+#include "jpeg_guard.h"
 #include "platform/checked_math.h"
-#include "textures/jpeg_guard.h"
 
 #include <cstddef>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The world handle: creation, destruction and stepping in fixed sub-steps, with the gravity
 // callbacks run before each sub-step and the world bounds checked after it.
-#include "physics/newton_internal.h"
-#include "physics/newton_settings.h"
+#include "newton_internal.h"
+#include "newton_settings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // rests on its own instead: once all its bones have been slow for a while its bodies become
 // static (cheap: no pairs with the scene or other resting figures), and it moves again when
 // something moving hits it faster than a set speed, or when it is pushed from outside.
-#include "physics/newton_internal.h"
-#include "physics/newton_settings.h"
+#include "newton_internal.h"
+#include "newton_settings.h"
 
 using namespace newton_settings;
 

@@ -1,7 +1,7 @@
 // Joint and activity readings over the Bullet objects behind the handles.
 #include "physics/newton_diagnostics.h"
 
-#include "physics/newton_internal.h"
+#include "newton_internal.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/held_keys.h"
+#include "held_keys.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>

@@ -1,6 +1,6 @@
 #include "platform/input_events.h"
 
-#include "platform/utf8.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 // Input: Enter drops a ragdoll (up to MaxRagDolls), Escape closes the window, a left drag turns
 // the camera with the cursor wrapped at the window's edges, the wheel zooms.
 #include "app/gl_form.h"
-#include "app/trace.h"
 #include "physics/uniform_random.h"
 #include "platform/checked_math.h"
+#include "trace.h"
 
 #include <string>
 
