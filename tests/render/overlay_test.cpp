@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int kWidth = 640, kHeight = 480;
+// The program's figure limit, which the count line ends with.
+constexpr std::size_t kRagDollLimit = 100;
 
 // A 640 x 480 window (overlay units are pixels here) in the state the scene pass hands over:
 // lighting and texturing off, depth test on, blending off, colour white, modelview mode.
@@ -74,7 +76,7 @@ constexpr int Line1Row = kHeight - 15, Line6Row = kHeight - 81;
 
 TEST_F(OverlayTest, LeavesDepthAndTexturingOnBlendingOffAndTheOverlayMatrices) {
     glListBase(7);
-    RenderOverlay(fontBase_, 62.0f, 1, logo_);
+    RenderOverlay(fontBase_, 62.0f, 1, kRagDollLimit, logo_);
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
@@ -101,7 +103,7 @@ TEST_F(OverlayTest, LeavesDepthAndTexturingOnBlendingOffAndTheOverlayMatrices) {
 }
 
 TEST_F(OverlayTest, AddsTheLogoStripOntoTheBottomRightCorner) {
-    RenderOverlay(fontBase_, 0.0f, 1, logo_);
+    RenderOverlay(fontBase_, 0.0f, 1, kRagDollLimit, logo_);
     // The strip covers x 490..640 and the 39 bottom rows; its top half is the texture's white
     // row, added onto the grey scene, its bottom half the black row, which adds nothing.
     EXPECT_EQ(CountPixels(491, 21, 640, 39, IsWhite), 149 * 18);
@@ -114,7 +116,7 @@ TEST_F(OverlayTest, AddsTheLogoStripOntoTheBottomRightCorner) {
 TEST_F(OverlayTest, StretchesWithTheViewportWhileGlyphsKeepTheirPixelSize) {
     // A viewport of half the size: overlay units become half pixels.
     glViewport(0, 0, kWidth / 2, kHeight / 2);
-    RenderOverlay(fontBase_, 62.0f, 1, logo_);
+    RenderOverlay(fontBase_, 62.0f, 1, kRagDollLimit, logo_);
     EXPECT_EQ(CountPixels(246, 11, 320, 19, IsWhite), 74 * 8) << "the strip's white half";
     EXPECT_EQ(CountPixels(320, 0, kWidth, kHeight, IsWhite), 0) << "nothing right of 320";
     // Line 1's baseline is at overlay y 15, window row 240 - 7.5; its glyphs stay full size.
@@ -123,7 +125,7 @@ TEST_F(OverlayTest, StretchesWithTheViewportWhileGlyphsKeepTheirPixelSize) {
 }
 
 TEST_F(OverlayTest, WritesTheFrameRateAndTheRagdollCountInWhite) {
-    RenderOverlay(fontBase_, 62.0f, 1, logo_);
+    RenderOverlay(fontBase_, 62.0f, 1, kRagDollLimit, logo_);
     // Line 1 and line 6 start at x = 5 on their baselines; nothing white left of them.
     EXPECT_GT(CountPixels(5, Line1Row, 120, Line1Row + 12, IsWhite), 20);
     EXPECT_GT(CountPixels(5, Line6Row, 200, Line6Row + 12, IsWhite), 40);
@@ -134,7 +136,7 @@ TEST_F(OverlayTest, WritesTheFrameRateAndTheRagdollCountInWhite) {
 
     // Longer numbers make longer lines: the values reach the text.
     glClear(GL_COLOR_BUFFER_BIT);
-    RenderOverlay(fontBase_, 59.88024f, 100, logo_);
+    RenderOverlay(fontBase_, 59.88024f, 100, kRagDollLimit, logo_);
     EXPECT_GT(RightmostWhite(Line1Row - 3, Line1Row + 12), shortFps + 40);  // 13 more digits
     EXPECT_GT(RightmostWhite(Line6Row - 3, Line6Row + 12), shortCount + 6); // 2 more digits
 }
@@ -142,7 +144,7 @@ TEST_F(OverlayTest, WritesTheFrameRateAndTheRagdollCountInWhite) {
 // Every line holds its own text at its own place: each drawn alone, on its own baseline, must
 // give exactly the white pixels the overlay has in that line's rows.
 TEST_F(OverlayTest, EachLineIsItsTextOnItsOwnBaseline) {
-    RenderOverlay(fontBase_, 62.0f, 1, logo_);
+    RenderOverlay(fontBase_, 62.0f, 1, kRagDollLimit, logo_);
     const int textWidth = 480; // left of the logo strip
     const std::vector<Rgb> overlay = ReadRegion(0, 0, textWidth, kHeight);
     glDisable(GL_TEXTURE_2D);

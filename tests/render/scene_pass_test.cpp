@@ -49,7 +49,8 @@ protected:
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glViewport(0, 0, kWidth, kHeight);
-        gluPerspective(60.0, static_cast<double>(kWidth) / kHeight, 1.0, 256.0);
+        gluPerspective(SceneFieldOfView, static_cast<double>(kWidth) / kHeight, SceneNearPlane,
+                       SceneFarPlane);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

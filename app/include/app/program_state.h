@@ -1,0 +1,33 @@
+// The program-level state: the physics world, the ragdolls, the boxes, the texture names, the
+// sky quadric, the camera and the figure held with the mouse. One instance, owned by the main
+// window, so every address in it stays put while the program runs (the boxes refer to FloorTexture
+// by address).
+#pragma once
+
+#include "app/figure_grab.h"
+#include "physics/newton.h"
+#include "physics/ragdoll.h"
+#include "physics/static_box.h"
+#include "physics/vector_math.h"
+#include "platform/cursor.h"
+#include "platform/texture_name.h"
+
+#include <GL/glu.h>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct TProgramState {
+    NewtonWorld* World = nullptr;
+    std::vector<std::unique_ptr<TRagDoll>> RagDolls; // creation order = drawing order
+    TBoxContainer BoxContainer;
+    std::int64_t PerfFrequency = 0; // counts per second of the high-resolution counter
+    TTextureName FloorTexture = 0;
+    TTextureName LogoTexture = 0;
+    TTextureName SkyTexture = 0;
+    GLUquadric* SkyQuadric = nullptr;
+    TVector3 CameraRotation{}; // degrees
+    float CameraZoom = 0.0f;   // along the eye's z axis; negative is away from the scene
+    TPoint LastMousePos;       // screen pixels, at the end of the last mouse event
+    TFigureGrab HeldFigure;    // the figure held with the right mouse button, if any
+};

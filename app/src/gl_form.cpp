@@ -1,0 +1,137 @@
+#include "app/gl_form.h"
+
+#include "physics/newton.h"
+#include "platform/clock.h"
+#include "platform/cursor.h"
+#include "platform/gl_context.h"
+#include "render/bitmap_font.h"
+#include "render/fixed_gl_state.h"
+#include "render/overlay.h"
+#include "render/scene_pass.h"
+#include "textures/texture_loader.h"
+#include "trace.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <string>
+
+namespace {
+
+// Designed at 196, 108 with an outer size of 648 x 514: a 640 x 480 client area in the
+// classic frame.
+const TFormDesign GLFormDesign{ApplicationTitle, 196, 108, 640, 480, true};
+
+} // namespace
+
+TGLForm::TGLForm(TApplication& application) : TForm(GLFormDesign), application_(application) {
+    OnKeyPress = [this](char32_t& key) { FormKeyPress(key); };
+    OnKeyDown = [this](TKeyCode key, TShiftState shift) { FormKeyDown(key, shift); };
+    OnMouseDown = [this](TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y) {
+        FormMouseDown(button, shift, x, y);
+    };
+    OnMouseUp = [this](TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y) {
+        FormMouseUp(button, shift, x, y);
+    };
+    OnMouseMove = [this](TShiftState shift, std::int32_t x, std::int32_t y) {
+        FormMouseMove(shift, x, y);
+    };
+    OnMouseWheel = [this](TShiftState shift, std::int32_t delta, TPoint pos, bool& handled) {
+        FormMouseWheel(shift, delta, pos, handled);
+    };
+    OnDeactivate = [this] { FormDeactivate(); };
+    try {
+        FormCreate();
+    } catch (...) {
+        FormDestroy();
+        throw;
+    }
+}
+
+TGLForm::~TGLForm() {
+    FormDestroy();
+}
+
+void TGLForm::FormCreate() {
+    // GL and GLU are linked with the program; SDL loads the GL driver with the window, and a
+    // missing one has already failed the window's creation.
+    DC = Handle();
+    RC = CreateGLContext(DC, {.DoubleBuffer = true}, 32, 24, 0, 0, 0, 0);
+    MakeGLContextCurrent(DC, RC); // current on this thread until FormDestroy
+
+    SetFixedGLState();
+
+    FontBase = BuildFont("MS Sans Serif");
+
+    // No idle event can fire before the message loop runs.
+    application_.OnIdle = [this](bool& done) { ApplicationEventsIdle(done); };
+
+    LastFPSTick = GetTickCount();
+
+    State.World = NewtonCreate(nullptr, nullptr);
+
+    // Room for every ragdoll up front: the array never moves while the program runs.
+    State.RagDolls.reserve(MaxRagDolls);
+    State.RagDolls.push_back(std::make_unique<TRagDoll>(State.World, TVector3{0, 60, 0}));
+
+    AddSceneBoxes(State.BoxContainer, State.World, &State.FloorTexture);
+
+    State.PerfFrequency = QueryPerformanceFrequency();
+
+    // A file that cannot be read is reported by its reader; its name stays 0.
+    LoadTextureFile("data\\textures\\floor.jpg", State.FloorTexture);
+    LoadTextureFile("data\\textures\\newtonstrip.jpg", State.LogoTexture);
+    LoadTextureFile("data\\textures\\skydome.jpg", State.SkyTexture);
+
+    glDisable(GL_TEXTURE_2D);
+
+    State.CameraRotation = {45, 45, 0};
+    State.CameraZoom = -30;
+
+    State.LastMousePos = GetCursorPos();
+
+    State.SkyQuadric = gluNewQuadric();
+    gluQuadricTexture(State.SkyQuadric, GL_TRUE);
+    TraceLine("FormCreate ragdolls=" + std::to_string(State.RagDolls.size()));
+}
+
+void TGLForm::FormDestroy() {
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    application_.OnIdle = nullptr; // no frame without the context
+
+    if (State.SkyQuadric)
+        gluDeleteQuadric(State.SkyQuadric);
+    State.SkyQuadric = nullptr;
+
+    State.HeldFigure = {}; // refers to a bone
+    // Every ragdoll before the world; the array keeps its length.
+    for (auto& ragDoll : State.RagDolls)
+        ragDoll.reset();
+
+    if (State.World)
+        NewtonDestroy(State.World); // frees the boxes' bodies too
+    State.World = nullptr;
+
+    // Released from the thread before it is deleted; textures and display lists go with it.
+    if (RC) {
+        ClearCurrentGLContext();
+        DeleteGLContext(RC);
+    }
+    RC = nullptr;
+    DC = nullptr; // the window itself goes with the form
+    TraceLine("FormDestroy ragdolls=" + std::to_string(State.RagDolls.size()));
+}
+
+TCamera TGLForm::Camera() const {
+    return {State.CameraRotation, State.CameraZoom, ClientWidth(), ClientHeight()};
+}
+
+void TGLForm::RenderScene() {
+    ::RenderScene(State.CameraRotation, State.CameraZoom, State.SkyTexture, State.SkyQuadric,
+                  State.RagDolls, State.BoxContainer);
+}
+
+void TGLForm::RenderOverlay() {
+    ::RenderOverlay(FontBase, FPS, State.RagDolls.size(), MaxRagDolls, State.LogoTexture);
+}

@@ -1,0 +1,130 @@
+// Input: Enter drops a ragdoll (up to MaxRagDolls), Escape closes the window, a left drag turns
+// the camera with the cursor wrapped at the window's edges, the wheel zooms, a right drag holds
+// and throws a figure, F11 switches between full screen and the window.
+#include "app/gl_form.h"
+#include "physics/uniform_random.h"
+#include "platform/checked_math.h"
+#include "trace.h"
+
+#include <string>
+
+namespace {
+
+constexpr char32_t KeyEnter = 13;
+constexpr char32_t KeyEscape = 27;
+constexpr double SpawnSpread = 5.0;
+constexpr float SpawnHeight = 60.0f;
+constexpr double DegreesPerPixel = 0.25;
+constexpr double ZoomPerWheelUnit = 0.1;
+
+// A cursor this close to an edge jumps to the far side, this far from the opposite edge.
+constexpr std::int32_t LeftMargin = 15, RightMargin = 15, TopMargin = 35, BottomMargin = 15;
+constexpr std::int32_t FromRightAfterWrap = 17, FromLeftAfterWrap = 17;
+constexpr std::int32_t FromBottomAfterWrap = 17, FromTopAfterWrap = 37;
+
+// Spread * a - Spread * b, rounded once to single precision. The draws are multiples of 2^-32
+// below 1, so both products and their difference are exact in double.
+float SpawnOffset(double a, double b) {
+    return static_cast<float>(SpawnSpread * a - SpawnSpread * b);
+}
+
+std::string RagDollCountLine(const char* what, std::size_t count) {
+    return std::string(what) + " ragdolls=" + std::to_string(count);
+}
+
+} // namespace
+
+std::string RagDollLimitMessage() {
+    return "Maximum of " + std::to_string(MaxRagDolls) + " ragdolls reached!";
+}
+
+void TGLForm::FormKeyPress(char32_t& key) {
+    if (key == KeyEnter) {
+        if (State.RagDolls.size() >= MaxRagDolls) {
+            TraceLine(RagDollCountLine("limit", State.RagDolls.size()));
+            // Frames go on behind the box; the form takes no input until it is dismissed.
+            application_.MessageBox(RagDollLimitMessage(), TApplication::TIdleWhileOpen::Fire);
+            return;
+        }
+        const double r1 = UniformRandom();
+        const double r2 = UniformRandom();
+        const double r3 = UniformRandom();
+        const double r4 = UniformRandom();
+        const TVector3 position{SpawnOffset(r1, r2), SpawnHeight, SpawnOffset(r3, r4)};
+        // Created before it is stored, so a failed creation leaves no empty slot behind.
+        auto ragDoll = std::make_unique<TRagDoll>(State.World, position);
+        State.RagDolls.push_back(std::move(ragDoll));
+        TraceLine(RagDollCountLine("spawn", State.RagDolls.size()));
+    } else if (key == KeyEscape) {
+        TraceLine("close");
+        Close();
+    }
+}
+
+void TGLForm::FormMouseMove(TShiftState shift, std::int32_t x, std::int32_t y) {
+    if (shift & ssLeft) {
+        const TPoint p = GetCursorPos();
+        TVector3& rotation = State.CameraRotation;
+        rotation.x = static_cast<float>(rotation.x +
+                                        CheckedSub(p.Y, State.LastMousePos.Y) * DegreesPerPixel);
+        rotation.y = static_cast<float>(rotation.y +
+                                        CheckedSub(p.X, State.LastMousePos.X) * DegreesPerPixel);
+        State.LastMousePos = p;
+
+        // Each test looks at p as read above, so in a corner the vertical move, made last,
+        // puts the cursor back at p.X.
+        const std::int32_t left = Left();
+        const std::int32_t top = Top();
+        const std::int32_t right = CheckedAdd(left, ClientWidth());
+        const std::int32_t bottom = CheckedAdd(top, ClientHeight());
+        if (p.X < CheckedAdd(left, LeftMargin))
+            SetCursorPos(CheckedSub(right, FromRightAfterWrap), p.Y);
+        if (p.X > CheckedSub(right, RightMargin))
+            SetCursorPos(CheckedAdd(left, FromLeftAfterWrap), p.Y);
+        if (p.Y < CheckedAdd(top, TopMargin))
+            SetCursorPos(p.X, CheckedSub(bottom, FromBottomAfterWrap));
+        if (p.Y > CheckedSub(bottom, BottomMargin))
+            SetCursorPos(p.X, CheckedAdd(top, FromTopAfterWrap));
+    }
+    // Read again after any wrap, so the jump adds no rotation.
+    State.LastMousePos = GetCursorPos();
+
+    if (State.HeldFigure.Holding()) {
+        if (shift & ssRight)
+            State.HeldFigure.MoveCursor({x, y});
+        else
+            State.HeldFigure.Release(State.World); // the button went up where we did not see it
+    }
+}
+
+void TGLForm::FormMouseDown(TMouseButton button, TShiftState shift, std::int32_t x,
+                            std::int32_t y) {
+    if (button == TMouseButton::mbRight)
+        State.HeldFigure.Take(State.World, State.RagDolls, Camera(), {x, y}, shift & ssLeft);
+    else if (button == TMouseButton::mbLeft)
+        State.HeldFigure.Pin(true, Camera());
+}
+
+void TGLForm::FormMouseUp(TMouseButton button, TShiftState, std::int32_t x, std::int32_t y) {
+    if (button == TMouseButton::mbRight) {
+        State.HeldFigure.Release(State.World);
+    } else if (button == TMouseButton::mbLeft) {
+        State.HeldFigure.MoveCursor({x, y});
+        State.HeldFigure.Pin(false, Camera());
+    }
+}
+
+void TGLForm::FormDeactivate() {
+    State.HeldFigure.Release(State.World);
+}
+
+void TGLForm::FormKeyDown(TKeyCode key, TShiftState) {
+    // Viewport and projection follow the new client size from the next frame.
+    if (key == KeyF11)
+        SetFullScreen(!FullScreen());
+}
+
+void TGLForm::FormMouseWheel(TShiftState, std::int32_t wheelDelta, TPoint, bool& handled) {
+    State.CameraZoom = static_cast<float>(State.CameraZoom + wheelDelta * ZoomPerWheelUnit);
+    handled = true;
+}

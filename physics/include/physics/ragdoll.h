@@ -1,0 +1,63 @@
+// Ragdolls: figures of eleven box bones built from one fixed skeleton, registered with the
+// physics layer parent before child, and driven by gravity through ApplyGravity. Drawing
+// (Render) is declared here and defined in render/, so this module stays free of GL.
+#pragma once
+
+#include "physics/newton.h"
+#include "physics/vector_math.h"
+#include "platform/texture_name.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TRagDollBone {
+public:
+    NewtonBody* Body = nullptr; // set by registration
+    TVector3 Size;              // full box extents along the bone's local axes
+    TMatrix4 Matrix{};          // initial pose: root in the world, others relative to the parent
+    TVector3 Color;
+    std::int32_t ID = 0;                   // index in the ragdoll's Bones
+    const TTextureName* Texture = nullptr; // null: drawn untextured
+    std::string Name;
+    std::vector<TRagDollBone*> Children; // references only, in attachment order
+
+    void AddChild(TRagDollBone* child);
+    // Draws the bone's box at its body's current matrix. Throws "Body = nil for " + Name,
+    // before any GL call, when Body is null.
+    void Render() const;
+};
+
+class TRagDoll {
+public:
+    // Create: draws the figure colour from UniformRandom, builds the skeleton and registers it
+    // in world, the root bone's joint at position.
+    TRagDoll(NewtonWorld* world, const TVector3& position);
+    // Destroy: frees the bones; the physics handles stay in the world until NewtonDestroy.
+    ~TRagDoll();
+    TRagDoll(const TRagDoll&) = delete;
+    TRagDoll& operator=(const TRagDoll&) = delete;
+
+    void Render() const; // every bone in Bones order
+
+    NewtonRagDoll* Handle = nullptr;
+    TRagDollBone* Spine0 = nullptr;
+    TRagDollBone* Spine1 = nullptr;
+    TRagDollBone* Head = nullptr;
+    TRagDollBone* RUpperArm = nullptr;
+    TRagDollBone* LUpperArm = nullptr;
+    TRagDollBone* RLowerArm = nullptr;
+    TRagDollBone* LLowerArm = nullptr;
+    TRagDollBone* RUpperLeg = nullptr;
+    TRagDollBone* RLowerLeg = nullptr;
+    TRagDollBone* LUpperLeg = nullptr;
+    TRagDollBone* LLowerLeg = nullptr;
+    std::vector<std::unique_ptr<TRagDollBone>> Bones; // owns the eleven bones, index = ID
+
+private:
+    void RegisterBone(NewtonRagDoll* handle, NewtonRagDollBone* parent, TRagDollBone* bone);
+};
+
+// The force-and-torque callback: force (0, -9.8 * mass, 0), zero torque.
+void ApplyGravity(NewtonBody* body);

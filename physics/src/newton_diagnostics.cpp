@@ -1,0 +1,56 @@
+// Joint and activity readings over the Bullet objects behind the handles.
+#include "physics/newton_diagnostics.h"
+
+#include "newton_internal.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+TVector3 ToVector(const btVector3& v) {
+    return MakeVector3(v.x(), v.y(), v.z());
+}
+
+void ReadJoint(const NewtonRagDollBone& bone, TJointReading& reading) {
+    const btConeTwistConstraint& joint = *bone.joint;
+    const btTransform& parent = bone.parent->body->rigid->getWorldTransform();
+    const btTransform& child = bone.body->rigid->getWorldTransform();
+    const btTransform a = parent * joint.getAFrame();
+    const btTransform b = child * joint.getBFrame();
+    reading.Gap = (a.getOrigin() - b.getOrigin()).length();
+
+    // The child's joint frame seen from the parent's: its x axis gives the swing, the rest of
+    // the rotation about that axis the twist.
+    const btQuaternion relative = a.getRotation().inverse() * b.getRotation();
+    const btVector3 childX = quatRotate(relative, btVector3(1, 0, 0));
+    reading.Swing = std::acos(std::clamp(childX.x(), btScalar(-1), btScalar(1)));
+    reading.Twist = 2.0f * std::atan2(std::abs(relative.x()), std::abs(relative.w()));
+
+    const btMatrix3x3& frame = joint.getAFrame().getBasis();
+    reading.TwistAxis = ToVector(frame.getColumn(0));
+    reading.LateralAxis = ToVector(frame.getColumn(2));
+}
+
+} // namespace
+
+std::vector<TJointReading> NewtonRagDollReadJoints(const NewtonRagDoll* ragdoll) {
+    std::vector<TJointReading> readings;
+    for (const auto& bone : ragdoll->bones) {
+        TJointReading& reading = readings.emplace_back();
+        reading.BoneID = bone->id;
+        reading.HasJoint = bone->joint != nullptr;
+        reading.TwistAxis = ToVector(bone->twistAxis.normalized());
+        reading.LateralAxis = ToVector(bone->lateralAxis);
+        reading.SwingLimit = bone->swingSpan;
+        reading.TwistLimit = bone->twistSpan;
+        if (reading.HasJoint)
+            ReadJoint(*bone, reading);
+    }
+    return readings;
+}
+
+bool NewtonBodyIsAwake(const NewtonBody* body) {
+    const btRigidBody& rigid = *body->rigid;
+    return rigid.getInvMass() > 0 && rigid.isInWorld() && rigid.isActive();
+}

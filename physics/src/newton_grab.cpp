@@ -1,0 +1,129 @@
+// Holding a figure by one point of a bone: a spring-damper pull toward a target, added in each
+// sub-step beside the force-and-torque callbacks.
+#include "newton_internal.h"
+#include "newton_settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+using namespace newton_settings;
+
+namespace {
+
+// Resting figures the held one touches move again: it could not push them otherwise.
+void WakeTouchedRagDolls(NewtonWorld& world, const NewtonRagDoll& held) {
+    std::vector<NewtonRagDoll*> touched;
+    for (int i = 0; i < world.dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold& m = *world.dispatcher.getManifoldByIndexInternal(i);
+        const auto* a = static_cast<const NewtonBody*>(m.getBody0()->getUserPointer());
+        const auto* b = static_cast<const NewtonBody*>(m.getBody1()->getUserPointer());
+        if (a == nullptr || b == nullptr)
+            continue;
+        NewtonRagDoll* other = a->ragdoll == &held   ? b->ragdoll
+                               : b->ragdoll == &held ? a->ragdoll
+                                                     : nullptr;
+        if (other == nullptr || other->state != RagDollState::Resting)
+            continue;
+        for (int p = 0; p < m.getNumContacts(); ++p)
+            if (m.getContactPoint(p).getDistance() < kGrabTouchDistance) {
+                touched.push_back(other);
+                break;
+            }
+    }
+    // Waking changes the world's pairs and manifolds: only after the scan.
+    for (NewtonRagDoll* ragdoll : touched)
+        if (ragdoll->state == RagDollState::Resting)
+            WakeRagDoll(ragdoll);
+}
+
+} // namespace
+
+void NewtonWorldGrabBody(NewtonWorld* world, NewtonBody* body, const TVector3* point) {
+    if (body == nullptr || body->world != world || body->ragdoll == nullptr)
+        throw std::invalid_argument("NewtonWorldGrabBody: only a ragdoll bone can be held");
+    const btVector3 p(point->x, point->y, point->z);
+    if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z()))
+        throw std::invalid_argument("NewtonWorldGrabBody: the point must be finite");
+    world->grab.body = body;
+    world->grab.localPoint = body->rigid->getWorldTransform().invXform(p);
+    world->grab.target = p;
+}
+
+void NewtonWorldSetGrabTarget(NewtonWorld* world, const TVector3* target) {
+    const btVector3 t(target->x, target->y, target->z);
+    if (world->grab.body == nullptr || !std::isfinite(t.x()) || !std::isfinite(t.y()) ||
+        !std::isfinite(t.z()))
+        return;
+    world->grab.target = t;
+}
+
+void NewtonWorldReleaseGrab(NewtonWorld* world) {
+    world->grab = {};
+}
+
+NewtonBody* NewtonWorldGetGrabbedBody(const NewtonWorld* world) {
+    NewtonBody* body = world->grab.body;
+    // A figure that left the world is held no more, though the next sub-step only forgets it.
+    return body != nullptr && body->ragdoll->state != RagDollState::Lost ? body : nullptr;
+}
+
+void PullGrabbedBody(NewtonWorld& world) {
+    NewtonGrab& grab = world.grab;
+    if (grab.body == nullptr)
+        return;
+    NewtonRagDoll& ragdoll = *grab.body->ragdoll;
+    if (ragdoll.state == RagDollState::Lost) {
+        grab = {}; // out of the simulation for good: nothing left to hold
+        return;
+    }
+    if (ragdoll.state == RagDollState::Resting)
+        WakeRagDoll(&ragdoll);
+    ragdoll.stillTime = 0.0f; // held still in the air is not at rest
+    WakeTouchedRagDolls(world, ragdoll);
+
+    // The figure's mass and the velocity of its centre of mass.
+    btScalar mass = 0;
+    btVector3 momentum(0, 0, 0);
+    for (const auto& bone : ragdoll.bones) {
+        mass += bone->body->mass;
+        momentum += bone->body->mass * bone->body->rigid->getLinearVelocity();
+    }
+    const btVector3 figureVelocity = momentum / mass;
+
+    btRigidBody& rigid = *grab.body->rigid;
+    const btVector3 point = rigid.getWorldTransform() * grab.localPoint;
+    const btVector3 arm = point - rigid.getCenterOfMassPosition();
+    const btVector3 pointVelocity = rigid.getVelocityInLocalPoint(arm);
+
+    // How the held point's velocity answers an impulse there, its bone taken alone: K * impulse.
+    // A point off a thin bone's axis turns it easily about that axis and answers fast.
+    const btMatrix3x3 skew(0, -arm.z(), arm.y(), arm.z(), 0, -arm.x(), -arm.y(), arm.x(), 0);
+    btMatrix3x3 answer = btMatrix3x3::getIdentity() * rigid.getInvMass() -
+                         skew * rigid.getInvInertiaTensorWorld() * skew;
+
+    // The point's own motion against the figure's, damped by a part of what would stop the
+    // point alone in one sub-step: all of it would overshoot and shake it at the step rate.
+    const btVector3 slip = pointVelocity - figureVelocity;
+    btVector3 force(0, 0, 0);
+    if (slip.length2() > 0) {
+        const btVector3 n = slip.normalized();
+        force -= btScalar(kGrabPointDamping / kSubStep) / n.dot(answer * n) * slip;
+    }
+
+    // The spring, on the figure's mass, but never stiffer than the point's quickest answer
+    // allows: past that the explicit step overshoots and the point shakes.
+    btMatrix3x3 axes;
+    answer.diagonalize(axes, btScalar(1e-6), 16);
+    const btScalar quickest = std::max({answer[0][0], answer[1][1], answer[2][2]});
+    const btScalar stiffness =
+        std::min(btScalar(mass * kGrabFrequency * kGrabFrequency),
+                 btScalar(kGrabStepStiffness / (quickest * kSubStep * kSubStep)));
+    force += stiffness * (grab.target - point) -
+             btScalar(2 * kGrabDampingRatio * kGrabFrequency) * mass * figureVelocity;
+
+    const btScalar most = mass * btScalar(kGrabMaxAcceleration);
+    if (force.length2() > most * most)
+        force *= most / force.length();
+    rigid.applyForce(force, arm); // with its torque about the centre
+}
