@@ -277,35 +277,59 @@ void PushIntoBoxCases() {
     }
 }
 
-// What holding costs: 20 figures at rest on the scene and one more moving, held and dragged, or
-// let fall free; processor time per sub-step.
+// What holding costs, in processor time per sub-step.
+//  - In the air: one figure held still high above the scene against the same figure falling
+//    free beside it, neither touching anything; the difference is the pull itself.
+//  - On a pile: figures dropped onto the scene and come to rest, then one of them held and
+//    dragged across the others for 6 s (waking those it touches) against the pile left alone.
 void CostCases() {
-    std::printf("cost per sub-step (processor time), 20 figures at rest and one more moving:\n");
-    for (const bool holding : {false, true}) {
-        World world;
-        ResetUniformRandom();
-        for (int i = 0; i < 20; ++i) {
-            const float x = float(8 * UniformRandom() - 4), z = float(8 * UniformRandom() - 4);
-            world.RagDolls.push_back(std::make_unique<TRagDoll>(world.Handle, TVector3{x, 12, z}));
-            world.Run(kStepsPerSecond / 2);
-        }
-        world.Run(10 * kStepsPerSecond);
-        TRagDoll& figure = *world.RagDolls.back();
-        if (holding)
-            Grab(world, *figure.Head, {0, 0, 0});
-        constexpr int kSteps = 6 * kStepsPerSecond;
-        const double start = CpuMs();
-        for (int step = 0; step < kSteps; ++step) {
-            const double t = step * double(kStep);
-            SetTarget(world, {3 * std::cos(t), 10 + std::sin(2 * t), 3 * std::sin(t)});
-            if (!holding && step % (2 * kStepsPerSecond) == 0) {
-                // Not held: the same figure is kept moving by dropping it again.
-                const TVector3 push{0, 4000, 0};
-                NewtonBodyAddForce(figure.Head->Body, &push);
+    std::printf("cost per sub-step (processor time):\n");
+    {
+        constexpr int kRuns = 200, kSteps = kStepsPerSecond;
+        double ms[2] = {};
+        for (int run = 0; run < kRuns; ++run)
+            for (const bool holding : {false, true}) {
+                World world;
+                world.RagDolls.push_back(
+                    std::make_unique<TRagDoll>(world.Handle, TVector3{0, 150, 0}));
+                if (holding) {
+                    Grab(world, *world.RagDolls.back()->Head, {0, 0, 0});
+                    SetTarget(world, {0, 150, 0});
+                }
+                const double start = CpuMs();
+                world.Run(kSteps);
+                ms[holding] += (CpuMs() - start) / (kRuns * kSteps);
             }
-            world.Run(1);
+        std::printf("  one figure in the air: falling %.4f ms, held %.4f ms, the pull %+.4f ms\n",
+                    ms[0], ms[1], ms[1] - ms[0]);
+    }
+    for (const int figures : {10, 30}) {
+        double ms[2] = {};
+        for (const bool holding : {false, true}) {
+            World world;
+            ResetUniformRandom();
+            for (int i = 0; i < figures; ++i) {
+                const float x = float(8 * UniformRandom() - 4), z = float(8 * UniformRandom() - 4);
+                world.RagDolls.push_back(
+                    std::make_unique<TRagDoll>(world.Handle, TVector3{x, 12, z}));
+                world.Run(kStepsPerSecond / 2);
+            }
+            world.Run(15 * kStepsPerSecond);
+            const TRagDoll& figure = *world.RagDolls.back();
+            if (holding)
+                Grab(world, *figure.Head, {0, 0, 0});
+            constexpr int kSteps = 6 * kStepsPerSecond;
+            const double start = CpuMs();
+            for (int step = 0; step < kSteps; ++step) {
+                const double t = step * double(kStep);
+                SetTarget(world, {4 * std::cos(t), 4 + std::sin(2 * t), 4 * std::sin(t)});
+                world.Run(1);
+            }
+            ms[holding] = (CpuMs() - start) / kSteps;
         }
-        std::printf("  %-12s %.3f ms\n", holding ? "held" : "not held", (CpuMs() - start) / kSteps);
+        std::printf("  %d figures at rest: left alone %.3f ms, one dragged across the others "
+                    "%.3f ms\n",
+                    figures, ms[0], ms[1]);
     }
 }
 

@@ -68,6 +68,66 @@ NewtonBody* NewtonWorldGetGrabbedBody(const NewtonWorld* world) {
     return body != nullptr && body->ragdoll->state != RagDollState::Lost ? body : nullptr;
 }
 
+namespace {
+
+struct FigureMotion {
+    btScalar Mass;
+    btVector3 Velocity; // of the centre of mass
+};
+
+FigureMotion MotionOf(const NewtonRagDoll& ragdoll) {
+    btScalar mass = 0;
+    btVector3 momentum(0, 0, 0);
+    for (const auto& bone : ragdoll.bones) {
+        mass += bone->body->mass;
+        momentum += bone->body->mass * bone->body->rigid->getLinearVelocity();
+    }
+    return {mass, momentum / mass};
+}
+
+// How the velocity of the body's point at arm (from its centre) answers an impulse there, the
+// body taken alone: K * impulse. A point off a thin bone's axis turns it easily about that axis
+// and answers fast.
+btMatrix3x3 PointAnswer(const btRigidBody& rigid, const btVector3& arm) {
+    const btMatrix3x3 skew(0, -arm.z(), arm.y(), arm.z(), 0, -arm.x(), -arm.y(), arm.x(), 0);
+    return btMatrix3x3::getIdentity() * rigid.getInvMass() -
+           skew * rigid.getInvInertiaTensorWorld() * skew;
+}
+
+// The pull on the held point at arm toward target, for a figure moving as figure.
+btVector3 Pull(const btRigidBody& rigid, const btVector3& arm, const btVector3& target,
+               const FigureMotion& figure) {
+    const btVector3 point = rigid.getCenterOfMassPosition() + arm;
+    btMatrix3x3 answer = PointAnswer(rigid, arm);
+
+    // The point's own motion against the figure's, damped by a part of what would stop the point
+    // alone in one sub-step: all of it would overshoot and shake it at the step rate.
+    const btVector3 slip = rigid.getVelocityInLocalPoint(arm) - figure.Velocity;
+    btVector3 force(0, 0, 0);
+    if (slip.length2() > 0) {
+        const btVector3 n = slip.normalized();
+        force -= btScalar(kGrabPointDamping / kSubStep) / n.dot(answer * n) * slip;
+    }
+
+    // The spring and the damper on the figure's mass, the spring never stiffer than the point's
+    // quickest answer allows: past that the explicit step overshoots and the point shakes.
+    btMatrix3x3 axes;
+    answer.diagonalize(axes, btScalar(1e-6), 16);
+    const btScalar quickest = std::max({answer[0][0], answer[1][1], answer[2][2]});
+    const btScalar stiffness =
+        std::min(btScalar(figure.Mass * kGrabFrequency * kGrabFrequency),
+                 btScalar(kGrabStepStiffness / (quickest * kSubStep * kSubStep)));
+    force += stiffness * (target - point) -
+             btScalar(2 * kGrabDampingRatio * kGrabFrequency) * figure.Mass * figure.Velocity;
+
+    const btScalar most = figure.Mass * btScalar(kGrabMaxAcceleration);
+    if (force.length2() > most * most)
+        force *= most / force.length();
+    return force;
+}
+
+} // namespace
+
 void PullGrabbedBody(NewtonWorld& world) {
     NewtonGrab& grab = world.grab;
     if (grab.body == nullptr)
@@ -82,48 +142,8 @@ void PullGrabbedBody(NewtonWorld& world) {
     ragdoll.stillTime = 0.0f; // held still in the air is not at rest
     WakeTouchedRagDolls(world, ragdoll);
 
-    // The figure's mass and the velocity of its centre of mass.
-    btScalar mass = 0;
-    btVector3 momentum(0, 0, 0);
-    for (const auto& bone : ragdoll.bones) {
-        mass += bone->body->mass;
-        momentum += bone->body->mass * bone->body->rigid->getLinearVelocity();
-    }
-    const btVector3 figureVelocity = momentum / mass;
-
     btRigidBody& rigid = *grab.body->rigid;
-    const btVector3 point = rigid.getWorldTransform() * grab.localPoint;
-    const btVector3 arm = point - rigid.getCenterOfMassPosition();
-    const btVector3 pointVelocity = rigid.getVelocityInLocalPoint(arm);
-
-    // How the held point's velocity answers an impulse there, its bone taken alone: K * impulse.
-    // A point off a thin bone's axis turns it easily about that axis and answers fast.
-    const btMatrix3x3 skew(0, -arm.z(), arm.y(), arm.z(), 0, -arm.x(), -arm.y(), arm.x(), 0);
-    btMatrix3x3 answer = btMatrix3x3::getIdentity() * rigid.getInvMass() -
-                         skew * rigid.getInvInertiaTensorWorld() * skew;
-
-    // The point's own motion against the figure's, damped by a part of what would stop the
-    // point alone in one sub-step: all of it would overshoot and shake it at the step rate.
-    const btVector3 slip = pointVelocity - figureVelocity;
-    btVector3 force(0, 0, 0);
-    if (slip.length2() > 0) {
-        const btVector3 n = slip.normalized();
-        force -= btScalar(kGrabPointDamping / kSubStep) / n.dot(answer * n) * slip;
-    }
-
-    // The spring, on the figure's mass, but never stiffer than the point's quickest answer
-    // allows: past that the explicit step overshoots and the point shakes.
-    btMatrix3x3 axes;
-    answer.diagonalize(axes, btScalar(1e-6), 16);
-    const btScalar quickest = std::max({answer[0][0], answer[1][1], answer[2][2]});
-    const btScalar stiffness =
-        std::min(btScalar(mass * kGrabFrequency * kGrabFrequency),
-                 btScalar(kGrabStepStiffness / (quickest * kSubStep * kSubStep)));
-    force += stiffness * (grab.target - point) -
-             btScalar(2 * kGrabDampingRatio * kGrabFrequency) * mass * figureVelocity;
-
-    const btScalar most = mass * btScalar(kGrabMaxAcceleration);
-    if (force.length2() > most * most)
-        force *= most / force.length();
-    rigid.applyForce(force, arm); // with its torque about the centre
+    const btVector3 arm =
+        rigid.getWorldTransform() * grab.localPoint - rigid.getCenterOfMassPosition();
+    rigid.applyForce(Pull(rigid, arm, grab.target, MotionOf(ragdoll)), arm); // with its torque
 }
