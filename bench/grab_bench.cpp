@@ -109,13 +109,26 @@ void SetTarget(World& world, const Vec& t) {
     NewtonWorldSetGrabTarget(world.Handle, &target);
 }
 
+// Whether point p lies inside one of the scene's boxes (they are not turned).
+bool InsideABox(const TBoxContainer& boxes, const Vec& p) {
+    for (const TStaticBox& box : boxes.Boxes) {
+        TMatrix4 m{};
+        NewtonBodyGetMatrix(box.Body, &m);
+        if (std::abs(p.x - m[12]) < box.Size.x / 2 && std::abs(p.y - m[13]) < box.Size.y / 2 &&
+            std::abs(p.z - m[14]) < box.Size.z / 2)
+            return true;
+    }
+    return false;
+}
+
 struct Worst {
     double Gap = 0, OvershootDeg = 0, Bottom = 1e9;
+    int Inside = 0; // bone centres found inside a box, over all steps
     double GapSum = 0, OvershootSum = 0;
     int Reads = 0;
     double MeanGap() const { return GapSum / Reads; }
     double MeanOvershootDeg() const { return OvershootSum / Reads; }
-    void Read(const TRagDoll& ragDoll) {
+    void Read(const TRagDoll& ragDoll, const TBoxContainer& boxes) {
         double gap = 0, overshoot = 0;
         for (const TJointReading& j : NewtonRagDollReadJoints(ragDoll.Handle)) {
             if (!j.HasJoint)
@@ -129,8 +142,11 @@ struct Worst {
         GapSum += gap;
         OvershootSum += overshoot;
         ++Reads;
-        for (const auto& bone : ragDoll.Bones)
+        for (const auto& bone : ragDoll.Bones) {
             Bottom = std::min(Bottom, BoneBottom(*bone));
+            const TMatrix4 m = Matrix(bone->Body);
+            Inside += InsideABox(boxes, {m[12], m[13], m[14]});
+        }
     }
 };
 
@@ -173,7 +189,7 @@ void LiftCases() {
         Vec before = start, last = start;
         for (int step = 1; step <= 3 * kStepsPerSecond; ++step) {
             world.Run(1);
-            worst.Read(figure);
+            worst.Read(figure, world.Boxes);
             const Vec p = held.Point();
             overshoot = std::max(overshoot, p.y - target.y);
             if (step > 2 * kStepsPerSecond) {
@@ -198,8 +214,10 @@ void LiftCases() {
 // Dragging fast: the target runs round a circle of radius 4 in a vertical plane, 1 and 2 turns
 // a second (25 and 50 units/s), then jumps between two points 10 units apart every 0.25 s.
 void FastDragCases() {
-    std::printf("dragging fast, held by the hand, 4 s each: worst gap, limit overshoot, lowest "
-                "bone bottom (floor top %.1f), mean lag of the held point:\n",
+    std::printf("dragging, 4 s each, held in turn by the hand, the head, the foot and the spine "
+                "(worst of the four): worst joint gap (and mean), limit overshoot (and mean), "
+                "lowest bone bottom (floor top %.1f), bone centres seen inside a box (all steps, "
+                "all four), mean lag of the held point behind the target:\n",
                 kFloorTop);
     const struct {
         const char* Name;
@@ -229,34 +247,45 @@ void FastDragCases() {
              return Vec{0, 2 + 5 * std::sin(2 * std::numbers::pi * t),
                         6 * std::cos(std::numbers::pi * t)};
          }},
+        {"slowly across the bars",
+         [](double t) {
+             return Vec{6 - 3 * t, 5, 0.5};
+         }},
     };
+    const Hold holds[] = {{"hand", 4, {1, 0, 0}},
+                          {"head", 2, {1, 0, 0}},
+                          {"foot", 8, {1, 0, 0}},
+                          {"spine", 0, {0, 0, 0}}};
     for (const auto& c : cases) {
-        World world;
-        TRagDoll& figure = LyingFigure(world);
-        const Held held = Grab(world, *figure.RLowerArm, {1, 0, 0});
         Worst worst;
         double lag = 0;
         int samples = 0;
-        for (int step = 1; step <= 4 * kStepsPerSecond; ++step) {
-            const Vec target = c.Target(step * double(kStep));
-            SetTarget(world, target);
-            world.Run(1);
-            worst.Read(figure);
-            if (step > kStepsPerSecond) {
-                lag += Distance(held.Point(), target);
-                ++samples;
+        for (const Hold& h : holds) {
+            World world;
+            TRagDoll& figure = LyingFigure(world);
+            const Held held = Grab(world, *figure.Bones[std::size_t(h.Bone)], h.At);
+            for (int step = 1; step <= 4 * kStepsPerSecond; ++step) {
+                const Vec target = c.Target(step * double(kStep));
+                SetTarget(world, target);
+                world.Run(1);
+                worst.Read(figure, world.Boxes);
+                if (step > kStepsPerSecond) {
+                    lag += Distance(held.Point(), target);
+                    ++samples;
+                }
             }
         }
-        std::printf("  %-24s gap %7.4f (mean %6.4f)  limit %6.2fd (mean %5.2fd)  bottom %7.3f  "
-                    "lag %6.2f\n",
+        std::printf("  %-26s gap %6.4f (%6.4f)  limit %5.1fd (%4.1fd)  bottom %7.3f  inside %3d  "
+                    "lag %5.2f\n",
                     c.Name, worst.Gap, worst.MeanGap(), worst.OvershootDeg,
-                    worst.MeanOvershootDeg(), worst.Bottom, lag / samples);
+                    worst.MeanOvershootDeg(), worst.Bottom, worst.Inside, lag / samples);
     }
 }
 
 // Pulled down into the floor, and across a bar: no bone may end up inside or beyond a box.
 void PushIntoBoxCases() {
-    std::printf("pulled into the boxes for 2 s: lowest bone bottom (floor top %.1f), worst gap:\n",
+    std::printf("pulled into the boxes for 2 s: lowest bone bottom (floor top %.1f), bone centres "
+                "seen inside a box, worst gap:\n",
                 kFloorTop);
     const struct {
         const char* Name;
@@ -271,9 +300,10 @@ void PushIntoBoxCases() {
         Worst worst;
         for (int step = 0; step < 2 * kStepsPerSecond; ++step) {
             world.Run(1);
-            worst.Read(figure);
+            worst.Read(figure, world.Boxes);
         }
-        std::printf("  %-24s bottom %7.3f  gap %7.4f\n", c.Name, worst.Bottom, worst.Gap);
+        std::printf("  %-24s bottom %7.3f  inside %d  gap %7.4f\n", c.Name, worst.Bottom,
+                    worst.Inside, worst.Gap);
     }
 }
 

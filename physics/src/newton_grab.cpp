@@ -11,32 +11,32 @@ using namespace newton_settings;
 
 namespace {
 
-// Resting figures the held one touches move again: it could not push them otherwise.
-void WakeTouchedRagDolls(NewtonWorld& world, const NewtonRagDoll& held) {
-    std::vector<NewtonRagDoll*> touched;
+// What the held figure touches: the resting figures, and how deep its bones are pressed into the
+// boxes.
+struct Touches {
+    std::vector<NewtonRagDoll*> Resting;
+    btScalar DeepestIntoBox = 0;
+};
+
+Touches TouchesOf(NewtonWorld& world, const NewtonRagDoll& held) {
+    Touches touches;
     for (int i = 0; i < world.dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold& m = *world.dispatcher.getManifoldByIndexInternal(i);
         const auto* a = static_cast<const NewtonBody*>(m.getBody0()->getUserPointer());
         const auto* b = static_cast<const NewtonBody*>(m.getBody1()->getUserPointer());
-        if (a == nullptr || b == nullptr)
+        if (a == nullptr || b == nullptr || (a->ragdoll != &held) == (b->ragdoll != &held))
             continue;
-        NewtonRagDoll* other = a->ragdoll == &held   ? b->ragdoll
-                               : b->ragdoll == &held ? a->ragdoll
-                                                     : nullptr;
-        if (other == nullptr || other->state != RagDollState::Resting)
-            continue;
+        const NewtonBody* other = a->ragdoll == &held ? b : a;
+        btScalar closest = BT_LARGE_FLOAT;
         for (int p = 0; p < m.getNumContacts(); ++p)
-            if (m.getContactPoint(p).getDistance() < kGrabTouchDistance) {
-                touched.push_back(other);
-                break;
-            }
+            closest = std::min(closest, m.getContactPoint(p).getDistance());
+        if (other->ragdoll == nullptr)
+            touches.DeepestIntoBox = std::max(touches.DeepestIntoBox, -closest);
+        else if (other->ragdoll->state == RagDollState::Resting && closest < kGrabTouchDistance)
+            touches.Resting.push_back(other->ragdoll);
     }
-    // Waking changes the world's pairs and manifolds: only after the scan.
-    for (NewtonRagDoll* ragdoll : touched)
-        if (ragdoll->state == RagDollState::Resting)
-            WakeRagDoll(ragdoll);
+    return touches;
 }
-
 } // namespace
 
 void NewtonWorldGrabBody(NewtonWorld* world, NewtonBody* body, const TVector3* point) {
@@ -140,10 +140,22 @@ void PullGrabbedBody(NewtonWorld& world) {
     if (ragdoll.state == RagDollState::Resting)
         WakeRagDoll(&ragdoll);
     ragdoll.stillTime = 0.0f; // held still in the air is not at rest
-    WakeTouchedRagDolls(world, ragdoll);
+
+    const Touches touches = TouchesOf(world, ragdoll);
+    // Resting figures it touches move again: it could not push them otherwise. Waking changes
+    // the world's pairs and manifolds, so only after the scan.
+    for (NewtonRagDoll* other : touches.Resting)
+        if (other->state == RagDollState::Resting)
+            WakeRagDoll(other);
+    // A limb pressed into a box by the pull (the figure snagged on a bar) would be dragged
+    // through it by its joints: the pull gives way until the contact has pushed the limb out.
+    const btScalar give =
+        std::clamp((touches.DeepestIntoBox - btScalar(kGrabGiveDepth)) / btScalar(kGrabGiveRange),
+                   btScalar(0), btScalar(1));
 
     btRigidBody& rigid = *grab.body->rigid;
     const btVector3 arm =
         rigid.getWorldTransform() * grab.localPoint - rigid.getCenterOfMassPosition();
-    rigid.applyForce(Pull(rigid, arm, grab.target, MotionOf(ragdoll)), arm); // with its torque
+    const btVector3 pull = Pull(rigid, arm, grab.target, MotionOf(ragdoll)) * (1 - give);
+    rigid.applyForce(pull, arm); // with its torque
 }

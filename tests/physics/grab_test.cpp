@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
+#include <numbers>
 
 namespace {
 
@@ -53,6 +54,17 @@ float LowestBoneBottom(const TRagDoll& figure) {
             lowest = std::min(lowest, WorldPoint(bone->Body, corner).y);
         }
     return lowest;
+}
+
+// Whether p lies inside one of the boxes (none of them is turned).
+bool InsideABox(const TBoxContainer& boxes, const TVector3& p) {
+    for (const TStaticBox& box : boxes.Boxes) {
+        const TVector3 c = BodyCentre(box.Body);
+        if (std::abs(p.x - c.x) < box.Size.x / 2 && std::abs(p.y - c.y) < box.Size.y / 2 &&
+            std::abs(p.z - c.z) < box.Size.z / 2)
+            return true;
+    }
+    return false;
 }
 
 float WorstJointGap(const TRagDoll& figure) {
@@ -323,4 +335,49 @@ TEST(Grab, PullingIntoTheFloorPushesNoBoneThrough) {
         EXPECT_GT(lowest, kFloorTop - 0.1f);
         EXPECT_LT(WorstJointGap(scene.Figure), 0.05f);
     }
+}
+
+// A figure dragged across the bars snags on them; its limbs are never pulled into or through a
+// box however it is held, while the hand drags on.
+TEST(Grab, DraggingASnaggedFigureAcrossTheBarsPullsNoLimbThrough) {
+    const struct {
+        const char* what;
+        int bone;
+        TVector3 at; // on the bone's box, in halves of its extents
+    } holds[] = {
+        {"by the hand", 4, {1, 0, 0}},
+        {"by the head", 2, {1, 0, 0}},
+        {"by the foot", 8, {1, 0, 0}},
+        {"by the spine", 0, {0, 0, 0}},
+    };
+    const struct {
+        const char* what;
+        TVector3 (*target)(float t);
+    } paths[] = {
+        {"slowly across, between the bars",
+         [](float t) {
+             return TVector3{6 - 3 * t, 5, 0.5f};
+         }},
+        {"up and down through them, to and fro",
+         [](float t) {
+             return TVector3{0, 2 + 5 * std::sin(2 * std::numbers::pi_v<float> * t),
+                             6 * std::cos(std::numbers::pi_v<float> * t)};
+         }},
+    };
+    for (const auto& path : paths)
+        for (const auto& hold : holds) {
+            SCOPED_TRACE(testing::Message() << path.what << ", " << hold.what);
+            LyingFigure scene;
+            const TRagDollBone& bone = *scene.Figure.Bones[static_cast<std::size_t>(hold.bone)];
+            scene.Grab(bone, {hold.at.x * bone.Size.x / 2, hold.at.y * bone.Size.y / 2,
+                              hold.at.z * bone.Size.z / 2});
+            int inside = 0;
+            for (int i = 1; i <= 4 * 60; ++i) {
+                scene.Target(path.target(i * kStep));
+                NewtonUpdate(scene.World.get(), kStep);
+                for (const auto& b : scene.Figure.Bones)
+                    inside += InsideABox(scene.Boxes, BodyCentre(b->Body));
+            }
+            EXPECT_EQ(inside, 0) << "bone centres seen inside a box, over all steps";
+        }
 }
