@@ -84,7 +84,8 @@ NewtonBody* NewtonWorldRayCast(NewtonWorld* world, const TVector3* p0, const TVe
 // Holding one ragdoll bone by a point, as a hand on the mouse does. While a body is held, every
 // sub-step adds to it, beside its force-and-torque callback's, a spring-damper force that pulls
 // the held point toward the target, with the torque of that force about the body's centre. The
-// pull grows with the held figure's mass and is capped so that its joints hold; the held figure
+// pull grows with the held figure's mass, is capped so that its joints hold, and gives way while
+// one of its bones is pressed into a box, so that no limb is dragged through; the held figure
 // does not come to rest, and resting figures it touches move again. One body is held per world.
 //
 // Takes hold of body (a ragdoll bone's; std::invalid_argument for any other body) at point, in
@@ -95,5 +96,5 @@ void NewtonWorldGrabBody(NewtonWorld* world, NewtonBody* body, const TVector3* p
 void NewtonWorldSetGrabTarget(NewtonWorld* world, const TVector3* target);
 // Lets go: the body keeps the velocity it has. Nothing happens when nothing is held.
 void NewtonWorldReleaseGrab(NewtonWorld* world);
-// The held body, or null.
+// The held body, or null (also once its figure has left the world, which ends the hold).
 NewtonBody* NewtonWorldGetGrabbedBody(const NewtonWorld* world);
