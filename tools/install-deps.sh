@@ -7,7 +7,7 @@ packages=(
     libsdl2-dev libx11-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libbullet-dev libjpeg-dev
     libfreetype-dev libfontconfig-dev fonts-dejavu-core
     libgtest-dev libbenchmark-dev
-    xvfb xauth xdotool x11-utils imagemagick
+    xvfb xauth xdotool x11-utils imagemagick openbox # openbox: a window manager for the full-screen test
     libpng-dev desktop-file-utils appstream dpkg-dev file # icons, install checks, package
 )
 

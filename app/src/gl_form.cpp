@@ -25,12 +25,20 @@ const TFormDesign GLFormDesign{ApplicationTitle, 196, 108, 640, 480, true};
 
 TGLForm::TGLForm(TApplication& application) : TForm(GLFormDesign), application_(application) {
     OnKeyPress = [this](char32_t& key) { FormKeyPress(key); };
+    OnKeyDown = [this](TKeyCode key, TShiftState shift) { FormKeyDown(key, shift); };
+    OnMouseDown = [this](TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y) {
+        FormMouseDown(button, shift, x, y);
+    };
+    OnMouseUp = [this](TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y) {
+        FormMouseUp(button, shift, x, y);
+    };
     OnMouseMove = [this](TShiftState shift, std::int32_t x, std::int32_t y) {
         FormMouseMove(shift, x, y);
     };
     OnMouseWheel = [this](TShiftState shift, std::int32_t delta, TPoint pos, bool& handled) {
         FormMouseWheel(shift, delta, pos, handled);
     };
+    OnDeactivate = [this] { FormDeactivate(); };
     try {
         FormCreate();
     } catch (...) {
@@ -96,6 +104,7 @@ void TGLForm::FormDestroy() {
         gluDeleteQuadric(State.SkyQuadric);
     State.SkyQuadric = nullptr;
 
+    State.HeldFigure = {}; // refers to a bone
     // Every ragdoll before the world; the array keeps its length.
     for (auto& ragDoll : State.RagDolls)
         ragDoll.reset();
@@ -112,6 +121,10 @@ void TGLForm::FormDestroy() {
     RC = nullptr;
     DC = nullptr; // the window itself goes with the form
     TraceLine("FormDestroy ragdolls=" + std::to_string(State.RagDolls.size()));
+}
+
+TCamera TGLForm::Camera() const {
+    return {State.CameraRotation, State.CameraZoom, ClientWidth(), ClientHeight()};
 }
 
 void TGLForm::RenderScene() {

@@ -1,11 +1,12 @@
 // The frame loop: one frame per idle event, drawn, presented, then the physics stepped by ten
-// times this frame's drawing time, and the frame rate recomputed every 500 ms or more.
+// times this frame's drawing time (the held figure's target set first, from the camera just
+// drawn), and the frame rate recomputed every 500 ms or more.
 #include "app/gl_form.h"
 #include "physics/newton.h"
 #include "platform/checked_math.h"
 #include "platform/clock.h"
 #include "platform/gl_context.h"
-#include "render/scene_pass.h"
+#include "render/camera.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -44,6 +45,7 @@ void TGLForm::ApplicationEventsIdle(bool& done) {
     const std::int64_t endReading = QueryPerformanceCounter();
     const long double seconds =
         static_cast<long double>(CheckedSub(endReading, startReading)) / State.PerfFrequency;
+    State.HeldFigure.Update(State.World, Camera());
     NewtonUpdate(State.World, static_cast<float>(seconds * PhysicsTimeFactor));
 
     // Unsigned differences: the tick count's wrap after 2^32 ms changes nothing.

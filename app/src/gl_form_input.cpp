@@ -1,5 +1,6 @@
 // Input: Enter drops a ragdoll (up to MaxRagDolls), Escape closes the window, a left drag turns
-// the camera with the cursor wrapped at the window's edges, the wheel zooms.
+// the camera with the cursor wrapped at the window's edges, the wheel zooms, a right drag holds
+// and throws a figure, F11 switches between full screen and the window.
 #include "app/gl_form.h"
 #include "physics/uniform_random.h"
 #include "platform/checked_math.h"
@@ -60,7 +61,7 @@ void TGLForm::FormKeyPress(char32_t& key) {
     }
 }
 
-void TGLForm::FormMouseMove(TShiftState shift, std::int32_t, std::int32_t) {
+void TGLForm::FormMouseMove(TShiftState shift, std::int32_t x, std::int32_t y) {
     if (shift & ssLeft) {
         const TPoint p = GetCursorPos();
         TVector3& rotation = State.CameraRotation;
@@ -87,6 +88,40 @@ void TGLForm::FormMouseMove(TShiftState shift, std::int32_t, std::int32_t) {
     }
     // Read again after any wrap, so the jump adds no rotation.
     State.LastMousePos = GetCursorPos();
+
+    if (State.HeldFigure.Holding()) {
+        if (shift & ssRight)
+            State.HeldFigure.MoveCursor({x, y});
+        else
+            State.HeldFigure.Release(State.World); // the button went up where we did not see it
+    }
+}
+
+void TGLForm::FormMouseDown(TMouseButton button, TShiftState shift, std::int32_t x,
+                            std::int32_t y) {
+    if (button == TMouseButton::mbRight)
+        State.HeldFigure.Take(State.World, State.RagDolls, Camera(), {x, y}, shift & ssLeft);
+    else if (button == TMouseButton::mbLeft)
+        State.HeldFigure.Pin(true, Camera());
+}
+
+void TGLForm::FormMouseUp(TMouseButton button, TShiftState, std::int32_t x, std::int32_t y) {
+    if (button == TMouseButton::mbRight) {
+        State.HeldFigure.Release(State.World);
+    } else if (button == TMouseButton::mbLeft) {
+        State.HeldFigure.MoveCursor({x, y});
+        State.HeldFigure.Pin(false, Camera());
+    }
+}
+
+void TGLForm::FormDeactivate() {
+    State.HeldFigure.Release(State.World);
+}
+
+void TGLForm::FormKeyDown(TKeyCode key, TShiftState) {
+    // Viewport and projection follow the new client size from the next frame.
+    if (key == KeyF11)
+        SetFullScreen(!FullScreen());
 }
 
 void TGLForm::FormMouseWheel(TShiftState, std::int32_t wheelDelta, TPoint, bool& handled) {

@@ -21,6 +21,7 @@ NewtonBody* NewtonCreateBody(NewtonWorld* world, NewtonCollision* collision) {
     body->world = world;
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, collision->shape.get());
     body->rigid = std::make_unique<btRigidBody>(info);
+    body->rigid->setUserPointer(body.get());
     world->dynamics.addRigidBody(body->rigid.get());
     world->bodies.push_back(std::move(body));
     return world->bodies.back().get();

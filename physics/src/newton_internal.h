@@ -59,6 +59,13 @@ struct NewtonRagDoll {
     std::vector<std::unique_ptr<NewtonRagDollBone>> bones; // in the order they were added
 };
 
+// The body held by NewtonWorldGrabBody, if any (newton_grab.cpp).
+struct NewtonGrab {
+    NewtonBody* body = nullptr;    // a ragdoll bone's body; null: nothing held
+    btVector3 localPoint{0, 0, 0}; // the held point in the body's centre frame
+    btVector3 target{0, 0, 0};     // where it is pulled, in the world
+};
+
 // Keeps the bones of one ragdoll from colliding with each other (tag: the ragdoll's user index).
 struct SameRagDollFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
@@ -81,6 +88,7 @@ struct NewtonWorld {
     std::vector<std::unique_ptr<NewtonBody>> bodies;
     std::vector<std::unique_ptr<NewtonRagDoll>> ragdolls;
     double pendingTime = 0.0; // simulated time not yet taken by a whole sub-step
+    NewtonGrab grab;
 };
 
 // Conversions between the API's column-major matrices and Bullet transforms.
@@ -101,3 +109,7 @@ void LoseRagDoll(NewtonRagDoll* ragdoll);
 void UpdateResting(NewtonWorld& world);
 // Makes a resting ragdoll move again.
 void WakeRagDoll(NewtonRagDoll* ragdoll);
+
+// Before each sub-step's callbacks: keeps the held figure, and the resting figures it touches,
+// moving, and adds the pull to the held body.
+void PullGrabbedBody(NewtonWorld& world);

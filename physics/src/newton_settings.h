@@ -44,4 +44,33 @@ inline constexpr float kWakeSpeed = 12.0f; // units/s
 // where it is. Bodies that fly over the low walls would otherwise fall for ever.
 inline constexpr float kWorldHalfExtent = 200.0f;
 
+// The pull on a held figure (newton_grab.cpp), with what each setting trades (grab_bench):
+// - a spring toward the target of angular frequency kGrabFrequency (rad/s) on the figure's
+//   mass, damped at kGrabDampingRatio on the figure's centre of mass. Higher lifts faster and
+//   sags less under the figure's weight (9.8 / kGrabFrequency^2 units), and pulls harder on the
+//   joints;
+// - never stiffer than kGrabStepStiffness over the held point's own effective mass and the
+//   sub-step squared (under 4, or the step overshoots; lower is softer at points off a thin
+//   bone's axis, which answer fastest);
+// - a damper on the held point's motion against the figure's, kGrabPointDamping of what would
+//   stop the point alone in one sub-step (more shakes the point at the step rate);
+// - the force capped at the figure's mass times kGrabMaxAcceleration (units/s^2): above 9.8 to
+//   lift at all; higher lifts and follows the cursor faster, opens the joints wider while
+//   dragging and forces the limbs of a snagged figure into the boxes more often (15: lifted 3
+//   units to within 0.36 in 1 s, joint gaps while dragging up to 0.24, no bone centre seen
+//   inside a box; 20: 0.35, 0.26 and 13 bone-steps inside).
+inline constexpr double kGrabFrequency = 10.0;
+inline constexpr double kGrabDampingRatio = 1.0;
+inline constexpr double kGrabStepStiffness = 1.5;
+inline constexpr double kGrabPointDamping = 0.25;
+inline constexpr double kGrabMaxAcceleration = 15.0;
+// The pull gives way while a bone of the held figure is pressed into a box deeper than
+// kGrabGiveDepth, down to nothing kGrabGiveRange deeper: a snagged limb is pushed out by the
+// contact instead of dragged through by its joints. A bone lying on a box sinks in by up to
+// about 0.03; deeper or later giving lets limbs through (grab_bench: inside).
+inline constexpr double kGrabGiveDepth = 0.03;
+inline constexpr double kGrabGiveRange = 0.05;
+// Contact points closer than this count as the held figure touching another.
+inline constexpr float kGrabTouchDistance = 0.05f;
+
 } // namespace newton_settings

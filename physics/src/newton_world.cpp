@@ -109,6 +109,7 @@ void NewtonUpdate(NewtonWorld* world, float timestep) {
         world->pendingTime = 0.0; // beyond the cap: that time is dropped
     }
     for (int i = 0; i < steps; ++i) {
+        PullGrabbedBody(*world);
         RunCallbacks(*world);
         // One fixed step per call (no sub-stepping inside Bullet): the forces the callbacks
         // added act for exactly this step and are cleared after it.

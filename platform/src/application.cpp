@@ -58,10 +58,23 @@ void TApplication::Dispatch(TForm& mainForm, const SDL_Event& event) {
         mainForm.Close();
         break;
     case SDL_WINDOWEVENT:
-        if (event.window.windowID == id && event.window.event == SDL_WINDOWEVENT_CLOSE)
+        if (event.window.windowID != id)
+            break;
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
             mainForm.Close();
+        else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mainForm.OnDeactivate)
+            Guarded([&] { mainForm.OnDeactivate(); });
         break;
     case SDL_KEYDOWN:
+        if (event.key.windowID != id)
+            break;
+        // First the key, then whatever character it types, as the desktop has it.
+        if (const auto key = KeyDownCodeOf(event); key && mainForm.OnKeyDown) {
+            Guarded([&] { mainForm.OnKeyDown(*key, ShiftStateOf(0, SDL_GetModState())); });
+            if (mainForm.Closed())
+                break;
+        }
+        [[fallthrough]];
     case SDL_TEXTINPUT:
         if ((event.type == SDL_KEYDOWN ? event.key.windowID : event.text.windowID) != id ||
             !mainForm.OnKeyPress)
@@ -79,6 +92,20 @@ void TApplication::Dispatch(TForm& mainForm, const SDL_Event& event) {
                                      event.motion.x, event.motion.y);
             });
         break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const SDL_MouseButtonEvent& b = event.button;
+        const auto button = MouseButtonOf(b.button);
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        const TForm::TMouseButtonEvent& handler = down ? mainForm.OnMouseDown : mainForm.OnMouseUp;
+        if (b.windowID != id || !button || !handler)
+            break;
+        // The other buttons as they are now; this one as the event leaves it.
+        std::uint32_t buttons = SDL_GetMouseState(nullptr, nullptr);
+        buttons = down ? buttons | SDL_BUTTON(b.button) : buttons & ~SDL_BUTTON(b.button);
+        Guarded([&] { handler(*button, ShiftStateOf(buttons, SDL_GetModState()), b.x, b.y); });
+        break;
+    }
     case SDL_MOUSEWHEEL:
         if (event.wheel.windowID == id && mainForm.OnMouseWheel)
             Guarded([&] {

@@ -2,6 +2,7 @@
 
 #include "platform/checked_math.h"
 #include "platform/os_error.h"
+#include "window_manager.h"
 
 #include <string>
 
@@ -109,4 +110,42 @@ void TForm::Show() {
     const Borders b = BordersOf(window_);
     if (b.left != 0 || b.top != 0)
         SDL_SetWindowPosition(window_, designLeft_ + b.left, designTop_ + b.top);
+}
+
+bool TForm::FullScreen() const {
+    return coveringByHand_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void TForm::SetFullScreen(bool fullScreen) {
+    if (fullScreen == FullScreen())
+        return;
+    if (fullScreen) {
+        windowedLeft_ = Left();
+        windowedTop_ = Top();
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        if (WindowManagerDoesFullScreen(window_)) {
+            if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+                RaiseLastSDLError("Cannot show the window full screen");
+            return;
+        }
+        // Nobody to ask: the window covers its display by itself.
+        SDL_Rect display;
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0)
+            RaiseLastSDLError("Cannot show the window full screen");
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+        coveringByHand_ = true;
+        return;
+    }
+    if (coveringByHand_) {
+        coveringByHand_ = false;
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+    } else if (SDL_SetWindowFullscreen(window_, 0) != 0) {
+        RaiseLastSDLError("Cannot leave full screen");
+    }
+    // The window manager may put the window back by itself, or not at all: say where it was.
+    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    const Borders b = BordersOf(window_);
+    SDL_SetWindowPosition(window_, windowedLeft_ + b.left, windowedTop_ + b.top);
 }

@@ -66,3 +66,22 @@ std::int32_t WheelDeltaOf(const SDL_MouseWheelEvent& wheel) {
     const double delta = std::clamp(static_cast<double>(notches) * WheelDeltaPerNotch, -1e9, 1e9);
     return static_cast<std::int32_t>(std::lround(delta));
 }
+
+std::optional<TMouseButton> MouseButtonOf(std::uint8_t button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return TMouseButton::mbLeft;
+    case SDL_BUTTON_RIGHT:
+        return TMouseButton::mbRight;
+    case SDL_BUTTON_MIDDLE:
+        return TMouseButton::mbMiddle;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<TKeyCode> KeyDownCodeOf(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat != 0)
+        return std::nullopt;
+    return event.key.keysym.sym;
+}

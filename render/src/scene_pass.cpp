@@ -34,7 +34,7 @@ void RenderScene(const TVector3& cameraRotation, float cameraZoom, TTextureName 
     glEnable(GL_LIGHT0);
     // Given under the identity modelview, so the light sits in eye space and follows the camera.
     glLightfv(GL_LIGHT0, GL_POSITION, LightPosition);
-    glTranslatef(0, -5, cameraZoom);
+    glTranslatef(0, -SceneEyeHeight, cameraZoom); // as SceneToEye
     glRotatef(cameraRotation.x, 1, 0, 0);
     glRotatef(cameraRotation.y, 0, 1, 0);
 

@@ -4,6 +4,9 @@
 //
 //   view_probe diff A B X0 Y0 X1 Y1   pixels that differ clearly inside [X0,X1) x [Y0,Y1)
 //   view_probe blue A                 pixels of the start-up figure's blue below the text lines
+//   view_probe figure A               the same, and where they are: COUNT X Y PX PY, their mean
+//                                     place and the one of them nearest it (zeros for none)
+//   view_probe black A                pixels that are pure black (a bare X screen's background)
 //   view_probe wood A                 extent of the wood-coloured pixels: LEFT RIGHT TOP BOTTOM
 //   view_probe box RX RY ZOOM CX CY CZ SX SY SZ
 //                                     extent of the box (centre, full size) as the camera turned
@@ -65,15 +68,56 @@ bool IsWood(const Image& a, int x, int y) {
     return !overlay && p[0] > p[2] + 30 && p[0] > 60;
 }
 
+long CountBlack(const Image& a) {
+    long count = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            count += a.At(x, y)[0] == 0 && a.At(x, y)[1] == 0 && a.At(x, y)[2] == 0;
+    return count;
+}
+
 // The start-up figure's blue (its colour is the generator's first three values from seed 0).
+bool IsFigureBlue(const Image& a, int x, int y) {
+    const unsigned char* p = a.At(x, y);
+    return y >= 90 && p[2] > p[0] + 80 && p[2] > p[1] + 80;
+}
+
 long CountFigureBlue(const Image& a) {
     long count = 0;
     for (int y = 90; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
-            const unsigned char* p = a.At(x, y);
-            count += p[2] > p[0] + 80 && p[2] > p[1] + 80;
-        }
+        for (int x = 0; x < a.width; ++x)
+            count += IsFigureBlue(a, x, y);
     return count;
+}
+
+// The count of the figure's blue pixels, their mean place and the one of them nearest it.
+void PrintFigure(const Image& a) {
+    long count = 0;
+    double sumX = 0, sumY = 0;
+    for (int y = 90; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (IsFigureBlue(a, x, y)) {
+                ++count;
+                sumX += x;
+                sumY += y;
+            }
+    if (count == 0) {
+        std::cout << "0 0 0 0 0\n";
+        return;
+    }
+    const double meanX = sumX / count, meanY = sumY / count;
+    int nearX = 0, nearY = 0;
+    double nearest = 1e18;
+    for (int y = 90; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (const double d = std::hypot(x - meanX, y - meanY);
+                IsFigureBlue(a, x, y) && d < nearest) {
+                nearest = d;
+                nearX = x;
+                nearY = y;
+            }
+    std::cout << count << ' ' << std::lround(meanX) << ' ' << std::lround(meanY) << ' ' << nearX
+              << ' ' << nearY << '\n';
 }
 
 struct Extent {
@@ -140,6 +184,10 @@ int main(int argc, char** argv) {
                       << '\n';
         else if (command == "blue" && argc == 3)
             std::cout << CountFigureBlue(ReadPPM(argv[2])) << '\n';
+        else if (command == "black" && argc == 3)
+            std::cout << CountBlack(ReadPPM(argv[2])) << '\n';
+        else if (command == "figure" && argc == 3)
+            PrintFigure(ReadPPM(argv[2]));
         else if (command == "wood" && argc == 3)
             Print(WoodExtent(ReadPPM(argv[2])));
         else if (command == "box" && argc == 11) {

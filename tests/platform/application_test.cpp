@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+// After the test framework, whose names Xlib's macros would spoil.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
 namespace {
 
 using Message = std::pair<std::string, std::string>;
@@ -116,6 +120,63 @@ TEST_F(ApplicationTest, EventsReachTheFormsHandlersInDesktopTerms) {
     EXPECT_EQ(wheels, std::vector<std::int32_t>{-120});
 }
 
+TEST_F(ApplicationTest, ButtonsKeysAndFocusLossReachTheirHandlers) {
+    struct Button {
+        bool down;
+        TMouseButton button;
+        TShiftState shift;
+        std::int32_t x, y;
+        bool operator==(const Button&) const = default;
+    };
+    std::vector<Button> buttons;
+    std::vector<TKeyCode> keys;
+    std::u32string characters;
+    int deactivations = 0;
+    form.OnMouseDown = [&](TMouseButton b, TShiftState s, std::int32_t x, std::int32_t y) {
+        buttons.push_back({true, b, s & (ssLeft | ssRight | ssMiddle), x, y});
+    };
+    form.OnMouseUp = [&](TMouseButton b, TShiftState s, std::int32_t x, std::int32_t y) {
+        buttons.push_back({false, b, s & (ssLeft | ssRight | ssMiddle), x, y});
+    };
+    form.OnKeyDown = [&](TKeyCode key, TShiftState) { keys.push_back(key); };
+    form.OnKeyPress = [&](char32_t& key) { characters.push_back(key); };
+    form.OnDeactivate = [&] { ++deactivations; };
+    app.OnIdle = [&](bool&) { form.Close(); };
+
+    const auto button = [&](Uint32 type, Uint8 which, Sint32 x, Sint32 y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = form.WindowID();
+        e.button.button = which;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    };
+    Push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 20));
+    Push(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, -30, 900)); // let go outside the window
+    Push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 1, 1));      // a side button: nobody's
+    SDL_Event elsewhere = button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1);
+    elsewhere.button.windowID = form.WindowID() + 1000;
+    Push(elsewhere);
+    Push(KeyDown(SDLK_F11));
+    SDL_Event repeat = KeyDown(SDLK_F11);
+    repeat.key.repeat = 1;
+    Push(repeat);
+    Push(KeyDown(SDLK_RETURN)); // a key and a character
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.windowID = form.WindowID();
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(focus);
+
+    app.Run(form);
+    EXPECT_EQ(buttons, (std::vector<Button>{{true, TMouseButton::mbRight, ssRight, 10, 20},
+                                            {false, TMouseButton::mbRight, 0, -30, 900}}));
+    EXPECT_EQ(keys, (std::vector<TKeyCode>{KeyF11, SDLK_RETURN}));
+    EXPECT_EQ(characters, U"\r");
+    EXPECT_EQ(deactivations, 1);
+}
+
 // A cursor whose position cannot be read, as when the pointer is on another screen.
 class TUnreadableCursor final : public TCursorStandIn {
 public:
@@ -213,4 +274,51 @@ TEST(Form, HasItsCaptionClientSizeAndFramePosition) {
     // Xvfb runs no window manager, so the frame is empty and the client area sits there.
     EXPECT_EQ(form.Left(), 196);
     EXPECT_EQ(form.Top(), 108);
+}
+
+// Full screen covers the whole display and goes back to the window's place and size before,
+// whatever they were; the X server shows the same as the form says. (Xvfb runs no window
+// manager: the window does it by itself.)
+TEST(Form, FullScreenCoversTheDisplayAndGoesBackAsItWas) {
+    TForm form({"Vorrix", 196, 108, 640, 480, true});
+    form.Show();
+    SDL_SetWindowSize(form.Handle(), 500, 300); // the user made it smaller and moved it
+    SDL_SetWindowPosition(form.Handle(), 50, 60);
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(form.Handle()), &display), 0);
+
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(form.Handle(), &info));
+    const auto serverGeometry = [&] {
+        XSync(info.info.x11.display, False);
+        XWindowAttributes a{};
+        XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a);
+        return SDL_Rect{a.x, a.y, a.width, a.height};
+    };
+    const auto expectGeometry = [&](SDL_Rect r) {
+        EXPECT_EQ(form.Left(), r.x);
+        EXPECT_EQ(form.Top(), r.y);
+        EXPECT_EQ(form.ClientWidth(), r.w);
+        EXPECT_EQ(form.ClientHeight(), r.h);
+        const SDL_Rect server = serverGeometry();
+        EXPECT_EQ(server.x, r.x);
+        EXPECT_EQ(server.y, r.y);
+        EXPECT_EQ(server.w, r.w);
+        EXPECT_EQ(server.h, r.h);
+    };
+    EXPECT_FALSE(form.FullScreen());
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        form.SetFullScreen(true);
+        EXPECT_TRUE(form.FullScreen());
+        expectGeometry(display);
+        form.SetFullScreen(true); // already: nothing changes
+        expectGeometry(display);
+
+        form.SetFullScreen(false);
+        EXPECT_FALSE(form.FullScreen());
+        expectGeometry({50, 60, 500, 300});
+    }
 }

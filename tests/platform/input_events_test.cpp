@@ -1,4 +1,5 @@
-// Keyboard and wheel events become the character codes and deltas the handlers expect.
+// Keyboard, button and wheel events become the character codes, key codes, buttons and deltas
+// the handlers expect.
 #include "platform/input_events.h"
 
 #include <algorithm>
@@ -78,4 +79,29 @@ TEST(ShiftStateOf, CarriesButtonsAndModifiers) {
     EXPECT_EQ(ShiftStateOf(SDL_BUTTON_RMASK | SDL_BUTTON_MMASK, KMOD_LSHIFT),
               ssRight | ssMiddle | ssShift);
     EXPECT_EQ(ShiftStateOf(0, static_cast<SDL_Keymod>(KMOD_RCTRL | KMOD_LALT)), ssCtrl | ssAlt);
+}
+
+TEST(KeyDownCodeOf, GivesEachKeyOncePerPress) {
+    const struct {
+        const char* name;
+        SDL_Event event;
+        std::optional<TKeyCode> expected;
+    } cases[] = {
+        {"F11", KeyDown(SDLK_F11), KeyF11},
+        {"Shift+F11", KeyDown(SDLK_F11, KMOD_LSHIFT), KeyF11},
+        {"an arrow", KeyDown(SDLK_LEFT), SDLK_LEFT},
+        {"Return, which also types a character", KeyDown(SDLK_RETURN), SDLK_RETURN},
+        {"F11 held (repeat)", KeyDown(SDLK_F11, KMOD_NONE, 1), std::nullopt},
+        {"text", Text("a"), std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KeyDownCodeOf(c.event), c.expected) << c.name;
+}
+
+TEST(MouseButtonOf, NamesLeftRightAndMiddle) {
+    EXPECT_EQ(MouseButtonOf(SDL_BUTTON_LEFT), TMouseButton::mbLeft);
+    EXPECT_EQ(MouseButtonOf(SDL_BUTTON_RIGHT), TMouseButton::mbRight);
+    EXPECT_EQ(MouseButtonOf(SDL_BUTTON_MIDDLE), TMouseButton::mbMiddle);
+    EXPECT_EQ(MouseButtonOf(SDL_BUTTON_X1), std::nullopt);
+    EXPECT_EQ(MouseButtonOf(SDL_BUTTON_X2), std::nullopt);
 }

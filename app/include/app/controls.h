@@ -1,6 +1,7 @@
-// The program's controls, one row per input, in the order the overlay lists them. The --help
-// text is made from this table and a test holds the README's controls table to it, so a control
-// added here shows up in both.
+// The program's controls, one row per input: those the overlay lists, in its order, with the
+// ones it does not (the right drag, F11) after the left drag. The --help text is made from this
+// table and a test holds the README's controls table to it, so a control added here shows up in
+// both.
 #pragma once
 
 #include <array>
@@ -15,5 +16,7 @@ inline constexpr std::array Controls{
     TControl{"Enter", "drop another figure"},
     TControl{"Mouse wheel", "zoom in and out"},
     TControl{"Left mouse + drag", "turn the camera"},
+    TControl{"Right mouse + drag", "hold a figure and carry it; let go to throw it"},
+    TControl{"F11", "full screen on and off"},
     TControl{"Escape", "quit"},
 };

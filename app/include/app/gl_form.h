@@ -6,6 +6,7 @@
 #include "app/program_state.h"
 #include "platform/application.h"
 #include "platform/form.h"
+#include "render/camera.h"
 
 #include <SDL.h>
 #include <cstddef>
@@ -31,8 +32,15 @@ public:
     void ApplicationEventsIdle(bool& done);
 
     void FormKeyPress(char32_t& key);
+    void FormKeyDown(TKeyCode key, TShiftState shift);
+    void FormMouseDown(TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y);
+    void FormMouseUp(TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y);
     void FormMouseMove(TShiftState shift, std::int32_t x, std::int32_t y);
     void FormMouseWheel(TShiftState shift, std::int32_t wheelDelta, TPoint mousePos, bool& handled);
+    void FormDeactivate();
+
+    // The scene's camera as the state and the client area have it now.
+    TCamera Camera() const;
 
     void RenderScene();
     void RenderOverlay();

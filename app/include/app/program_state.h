@@ -1,8 +1,10 @@
 // The program-level state: the physics world, the ragdolls, the boxes, the texture names, the
-// sky quadric and the camera. One instance, owned by the main window, so every address in it
-// stays put while the program runs (the boxes refer to FloorTexture by address).
+// sky quadric, the camera and the figure held with the mouse. One instance, owned by the main
+// window, so every address in it stays put while the program runs (the boxes refer to FloorTexture
+// by address).
 #pragma once
 
+#include "app/figure_grab.h"
 #include "physics/newton.h"
 #include "physics/ragdoll.h"
 #include "physics/static_box.h"
@@ -27,4 +29,5 @@ struct TProgramState {
     TVector3 CameraRotation{}; // degrees
     float CameraZoom = 0.0f;   // along the eye's z axis; negative is away from the scene
     TPoint LastMousePos;       // screen pixels, at the end of the last mouse event
+    TFigureGrab HeldFigure;    // the figure held with the right mouse button, if any
 };

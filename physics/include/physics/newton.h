@@ -74,3 +74,27 @@ void NewtonRagDollBoneSetLimits(NewtonRagDollBone* bone, const TVector3* coneDir
                                 const TVector3* lateralConeDir, float negativeBilateralConeAngle,
                                 float positiveBilateralConeAngle);
 NewtonBody* NewtonRagDollBoneGetBody(NewtonRagDollBone* bone);
+
+// The first body, static or not, that the segment from p0 to p1 meets. Fills hitPoint (where
+// the segment enters it) and hitNormal (the unit surface normal there, facing p0) when either is
+// non-null. Null when the segment meets nothing; the outputs are then left as they were.
+NewtonBody* NewtonWorldRayCast(NewtonWorld* world, const TVector3* p0, const TVector3* p1,
+                               TVector3* hitPoint, TVector3* hitNormal);
+
+// Holding one ragdoll bone by a point, as a hand on the mouse does. While a body is held, every
+// sub-step adds to it, beside its force-and-torque callback's, a spring-damper force that pulls
+// the held point toward the target, with the torque of that force about the body's centre. The
+// pull grows with the held figure's mass, is capped so that its joints hold, and gives way while
+// one of its bones is pressed into a box, so that no limb is dragged through; the held figure
+// does not come to rest, and resting figures it touches move again. One body is held per world.
+//
+// Takes hold of body (a ragdoll bone's; std::invalid_argument for any other body) at point, in
+// world coordinates; the body keeps it as a point of its own. The target starts at point. A
+// body held before is let go.
+void NewtonWorldGrabBody(NewtonWorld* world, NewtonBody* body, const TVector3* point);
+// Where the held point is pulled to; ignored when nothing is held or the target is not finite.
+void NewtonWorldSetGrabTarget(NewtonWorld* world, const TVector3* target);
+// Lets go: the body keeps the velocity it has. Nothing happens when nothing is held.
+void NewtonWorldReleaseGrab(NewtonWorld* world);
+// The held body, or null (also once its figure has left the world, which ends the hold).
+NewtonBody* NewtonWorldGetGrabbedBody(const NewtonWorld* world);

@@ -1,10 +1,12 @@
 // Turns SDL's keyboard and mouse events into the desktop conventions the program's handlers
 // are written for: character codes (13 Enter, 27 Escape, printable characters as themselves),
-// a shift state with the mouse buttons in it, and wheel deltas of 120 per notch.
+// key codes of the keys pressed, mouse buttons, a shift state with the mouse
+// buttons in it, and wheel deltas of 120 per notch.
 #pragma once
 
 #include <SDL.h>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // Button and modifier flags of a mouse event.
@@ -16,6 +18,13 @@ inline constexpr TShiftState ssLeft = 1u << 3;
 inline constexpr TShiftState ssRight = 1u << 4;
 inline constexpr TShiftState ssMiddle = 1u << 5;
 
+// The button of a mouse-down or mouse-up event.
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
+// Key codes of the key-down event: SDL's key codes.
+using TKeyCode = std::int32_t;
+inline constexpr TKeyCode KeyF11 = SDLK_F11;
+
 // One unit of a wheel turn, as the desktop counts it.
 inline constexpr int WheelDeltaPerNotch = 120;
 
@@ -26,6 +35,13 @@ inline constexpr int WheelDeltaPerNotch = 120;
 std::u32string CharactersOf(const SDL_Event& event);
 
 TShiftState ShiftStateOf(std::uint32_t mouseButtons, SDL_Keymod modifiers);
+
+// The button SDL numbers button; empty for the others (side buttons).
+std::optional<TMouseButton> MouseButtonOf(std::uint8_t button);
+
+// The key code of a key's first press, whatever it types (the characters come separately);
+// empty for repeats and every other event.
+std::optional<TKeyCode> KeyDownCodeOf(const SDL_Event& event);
 
 // Positive away from the user; fractional notches of smooth wheels are kept to the unit.
 std::int32_t WheelDeltaOf(const SDL_MouseWheelEvent& wheel);

@@ -6,16 +6,11 @@
 #include "physics/static_box.h"
 #include "physics/vector_math.h"
 #include "platform/texture_name.h"
+#include "render/camera.h" // the perspective the frame loop sets before the pass
 
 #include <GL/glu.h>
 #include <memory>
 #include <span>
-
-// The perspective the scene is drawn in, set by the frame loop before the pass: the vertical
-// field of view in degrees, the near and far planes (the sky dome's radius of 2 lies between).
-inline constexpr double SceneFieldOfView = 60.0;
-inline constexpr double SceneNearPlane = 1.0;
-inline constexpr double SceneFarPlane = 256.0;
 
 // The eye-space light position: 10 units above the eye.
 inline constexpr float LightPosition[4] = {0.0f, 10.0f, 0.0f, 1.0f};
