@@ -59,6 +59,34 @@ struct NewtonRagDoll {
     std::vector<std::unique_ptr<NewtonRagDollBone>> bones; // in the order they were added
 };
 
+// Bullet's discrete world with speculative contacts of our own: before the solver runs, each
+// fast body is swept along its motion against the static bodies (the scene's boxes and resting
+// figures), and every one it would reach within the sub-step gets a contact at the distance
+// left, so the solver stops it at the surface instead of letting it tunnel through. Moving
+// bodies are left to the ordinary contacts: sweeping them would also throw overlapping figures
+// apart.
+class NewtonDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    ~NewtonDynamicsWorld() override { releasePredictiveContacts(); }
+    NewtonDynamicsWorld(const NewtonDynamicsWorld&) = delete;
+    NewtonDynamicsWorld& operator=(const NewtonDynamicsWorld&) = delete;
+
+    // Where a sweep first meets a static body.
+    struct Hit {
+        const btCollisionObject* Object;
+        btScalar Fraction;
+        btVector3 Normal; // on the static body, towards the moving one
+        btVector3 Point;  // on the static body's surface, where the two meet
+    };
+
+protected:
+    void createPredictiveContacts(btScalar timeStep) override;
+
+private:
+    void AddSpeculativeContacts(btRigidBody& body, const Hit& hit, const btVector3& travel);
+};
+
 // Keeps the bones of one ragdoll from colliding with each other (tag: the ragdoll's user index).
 struct SameRagDollFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
@@ -75,7 +103,7 @@ struct NewtonWorld {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    NewtonDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<NewtonCollision>> collisions;
     std::vector<std::unique_ptr<NewtonBody>> bodies;

@@ -40,6 +40,12 @@ inline constexpr float kRestTime = 0.5f;    // s
 // (10.8 deg against 7.3 at 12). The earlier reading after the sub-step, at 5: 0.58 / 0.37.
 inline constexpr float kWakeSpeed = 12.0f; // units/s
 
+// A body that would move farther than this in one sub-step is swept against the static bodies
+// for speculative contacts (newton_speculative.cpp).
+inline constexpr float kSweepMotion = 0.05f; // units per sub-step
+// How far past the first touch the box detector looks for the touching features.
+inline constexpr float kSweepOverlap = 0.02f;
+
 // A ragdoll with a bone whose centre leaves this cube (centred on the origin) is lost: it stops
 // where it is. Bodies that fly over the low walls would otherwise fall for ever.
 inline constexpr float kWorldHalfExtent = 200.0f;
