@@ -55,6 +55,9 @@ struct NewtonRagDoll {
     int tag = 0; // 1 + its index in the world's ragdolls; the user index of its bone bodies
     RagDollState state = RagDollState::New;
     float stillTime = 0.0f; // how long every bone has been slow
+    // While resting: the figures it lies on or leans against (by tag), whose motion would leave
+    // it held up by nothing or pinning them. Figures lying on top of it are not among them.
+    std::vector<int> supports;
     NewtonForceAndTorqueCallback callback = nullptr;
     std::vector<std::unique_ptr<NewtonRagDollBone>> bones; // in the order they were added
 };

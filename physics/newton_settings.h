@@ -39,6 +39,14 @@ inline constexpr float kRestTime = 0.5f;    // s
 // 12 -> 0.58 / 0.31, 16 -> 0.53 / 0.30 but with the settled joints further over their limits
 // (10.8 deg against 7.3 at 12). The earlier reading after the sub-step, at 5: 0.58 / 0.37.
 inline constexpr float kWakeSpeed = 12.0f; // units/s
+// A resting figure moves again as soon as a figure it lies on or leans against (or a moving one
+// under or beside it) moves faster than this at any point.
+inline constexpr float kSupportWakeSpeed = 2.0f; // units/s
+// Contact points closer than this count as touching.
+inline constexpr float kTouchDistance = 0.05f;
+// A figure counts as lying on top of another where their contact normal is within 45 degrees
+// of straight up.
+inline constexpr float kOnTopCosine = 0.7f;
 
 // A body that would move farther than this in one sub-step is swept against the static bodies
 // for speculative contacts (newton_speculative.cpp).
