@@ -1,9 +1,11 @@
 // Physics stress cases, each printed as one line: figures dropped from high up, figures thrown
-// down onto the floor and onto the bars, a long run with the program's uneven frame times, and
-// figures created overlapping. For each: bone centres that passed through a static box, the
-// fastest bone, figures that ended off the floor's footprint, and the processor time.
+// down onto the floor and onto the bars, a long run with the program's uneven frame times,
+// figures created overlapping, and a settled pile woken all at once. For each: bone centres that
+// passed through a static box, the fastest bone, figures that ended off the floor's footprint
+// (or, for the woken pile, figures that drop), and the processor time.
 // Usage: physics_stress [case ...] (all cases without arguments).
 #include "physics/box_crossings.h"
+#include "physics/newton_diagnostics.h"
 #include "physics/ragdoll_spawn.h"
 #include "physics/uniform_random.h"
 
@@ -183,6 +185,53 @@ void Overlapping(bool onePoint) {
     s.Print(onePoint ? "overlap_20_one_point" : "overlap_100_spawns");
 }
 
+// The program's spawn sequence, one figure every 0.2 s, until every figure rests (at most 60 s);
+// then every figure is woken at once. Figures that had come to rest out of balance move: those
+// with a bone that drops more than 0.3 within 3 s are counted.
+void WokenPile(const char* name, int count, int skip) {
+    Stress s;
+    for (int i = 0; i < skip; ++i)
+        UniformRandom(); // another part of the sequence
+    TBoxCrossings crossings(s.Boxes);
+    s.Add(kFirstRagDollPosition);
+    while (static_cast<int>(s.Figures.size()) < count) {
+        s.Run(0.2f, crossings);
+        s.Figures.push_back(DropRagDoll(s.World));
+    }
+    const auto resting = [&] {
+        for (const auto& f : s.Figures)
+            for (const auto& b : f->Bones)
+                if (NewtonBodyIsAwake(b->Body))
+                    return false;
+        return true;
+    };
+    const double lastDrop = s.Simulated;
+    for (int i = 0; i < 60 * 60 && !resting(); ++i)
+        s.Update(kStep, crossings);
+    const double restSeconds = s.Simulated - lastDrop;
+    std::vector<float> heights;
+    for (const auto& f : s.Figures)
+        for (const auto& b : f->Bones)
+            heights.push_back(Centre(*b).y);
+    const TVector3 none{0, 0, 0};
+    for (const auto& f : s.Figures)
+        NewtonBodyAddForce(f->Spine0->Body, &none); // a push of nothing wakes it
+    s.Run(3, crossings);
+    int dropped = 0;
+    std::size_t i = 0;
+    for (const auto& f : s.Figures) {
+        bool drops = false;
+        for (const auto& b : f->Bones)
+            drops = (heights[i++] - Centre(*b).y > 0.3f) || drops;
+        dropped += drops ? 1 : 0;
+    }
+    std::printf("stress case=%s figures=%zu dropped=%d rest_after_last_drop_s=%.1f "
+                "passed_through=%d fastest_bone=%.1f sim_s=%.1f ms=%.0f\n",
+                name, s.Figures.size(), dropped, restSeconds, s.PassedThrough, s.Fastest,
+                s.Simulated, s.Ms);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -195,6 +244,10 @@ int main(int argc, char** argv) {
         {"uneven_frames", [] { UnevenFrames(3000); }},
         {"overlap_100_spawns", [] { Overlapping(false); }},
         {"overlap_20_one_point", [] { Overlapping(true); }},
+        // Three parts of the spawn sequence: which figures freeze out of balance is chaotic.
+        {"woken_pile_a", [] { WokenPile("woken_pile_a", 100, 0); }},
+        {"woken_pile_b", [] { WokenPile("woken_pile_b", 100, 1000); }},
+        {"woken_pile_c", [] { WokenPile("woken_pile_c", 100, 2000); }},
     };
     for (const auto& [name, run] : cases) {
         bool wanted = argc == 1;

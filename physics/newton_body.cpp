@@ -22,6 +22,7 @@ NewtonBody* NewtonCreateBody(NewtonWorld* world, NewtonCollision* collision) {
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, collision->shape.get());
     body->rigid = std::make_unique<btRigidBody>(info);
     world->dynamics.addRigidBody(body->rigid.get());
+    world->dynamics.AddSceneBox(body->rigid.get());
     world->bodies.push_back(std::move(body));
     return world->bodies.back().get();
 }

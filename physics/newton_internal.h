@@ -83,11 +83,28 @@ public:
         btVector3 Point;  // on the static body's surface, where the two meet
     };
 
+    // The scene's static boxes (not resting figures), which no bone centre may enter.
+    void AddSceneBox(const btCollisionObject* box) { SceneBoxes_.push_back(box); }
+
 protected:
+    void internalSingleStepSimulation(btScalar timeStep) override;
     void createPredictiveContacts(btScalar timeStep) override;
+    void integrateTransforms(btScalar timeStep) override;
 
 private:
     void AddSpeculativeContacts(btRigidBody& body, const Hit& hit, const btVector3& travel);
+    void KeepOutOfSceneBoxes(btRigidBody& body, const btVector3& from);
+
+    std::vector<const btCollisionObject*> SceneBoxes_;
+    std::vector<btVector3> StepStart_; // the moving bodies' centres as the sub-step began
+};
+
+// Contacts between two boxes; those between a moving and a static box remember which side of
+// the static one the moving one came from (newton_sided_contacts.cpp).
+struct SidedBoxContacts : btCollisionAlgorithmCreateFunc {
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                   const btCollisionObjectWrapper* body0,
+                                                   const btCollisionObjectWrapper* body1) override;
 };
 
 // Keeps the bones of one ragdoll from colliding with each other (tag: the ragdoll's user index).
@@ -101,7 +118,8 @@ struct NewtonWorld {
     NewtonWorld(const NewtonWorld&) = delete;
     NewtonWorld& operator=(const NewtonWorld&) = delete;
 
-    SameRagDollFilter filter; // outlives the pair cache that calls it
+    SameRagDollFilter filter;     // outlives the pair cache that calls it
+    SidedBoxContacts boxContacts; // outlives the dispatcher that calls it
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;

@@ -28,7 +28,7 @@ inline constexpr float kJointErp = 0.8f;
 // turn static). kRestTime must exceed the 2 * kRestLinear / 9.8 s that a body in free flight
 // spends under kRestLinear at the top of a hop, so that nothing rests in mid-air; lower speed
 // bounds keep a pile awake longer (physics_bench: settled ratio, rest_s).
-inline constexpr float kRestLinear = 1.5f;  // units/s
+inline constexpr float kRestLinear = 1.0f;  // units/s
 inline constexpr float kRestAngular = 5.0f; // rad/s
 inline constexpr float kRestTime = 0.5f;    // s
 
@@ -58,6 +58,19 @@ inline constexpr float kSweepMotion = 0.05f; // units per sub-step
 // How far past the first touch the box detector looks for the touching features; a small
 // fraction of the thinnest bone.
 inline constexpr float kSweepOverlap = 0.02f;
+
+// Contacts between a bone and a static box (newton_sided_contacts.cpp) remember the side the bone
+// is on while it overlaps the box by less than kSideTrustDepth; a deeper contact whose normal
+// turns from that side by more than acos(kSideAgreement) is taken on the remembered side's
+// face instead. The depth must stay well under the smallest overlap at which Bullet's box test
+// can turn its normal (half the thinnest bone plus half the thinnest box: 0.375) and above the
+// overlap of ordinary resting contacts (physics_stress: passed_through).
+inline constexpr float kSideTrustDepth = 0.1f;
+inline constexpr float kSideAgreement = 0.5f;
+
+// How far outside a scene box's face the guard puts a bone centre that crossed into it
+// (newton_box_guard.cpp); anything small and positive.
+inline constexpr float kBoxGuardGap = 0.001f;
 
 // A ragdoll with a bone whose centre leaves this cube (centred on the origin) is lost: it stops
 // where it is. Bodies that fly over the low walls would otherwise fall for ever.

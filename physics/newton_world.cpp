@@ -15,6 +15,7 @@ NewtonWorld::NewtonWorld() {
     // Sleeping bodies keep their bounds; moved static ones are refreshed by hand.
     dynamics.setForceUpdateAllAabbs(false);
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxContacts);
 }
 
 bool SameRagDollFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {

@@ -60,7 +60,7 @@ TEST(Simulation, RestingFigureIgnoresAGentleLanding) {
     ASSERT_FALSE(AnyAwake(lower)) << "did not come to rest in 5 s";
     const TMatrix4 rested = BodyMatrix(lower.Spine1->Body);
 
-    TRagDoll upper(world, {0, -1.5f, 0.5f}); // lands on it at about 4 units/s
+    TRagDoll upper(world, {0, -1.5f, 0}); // lands on it at about 4 units/s
     for (int i = 0; i < 5 * 60; ++i) {
         NewtonUpdate(world, kStep);
         ASSERT_FALSE(AnyAwake(lower)) << "woken after " << i + 1 << " steps";
@@ -78,7 +78,7 @@ TEST(Resting, FigureWhoseSupportMovesAwayFalls) {
     NewtonWorld* world = rest.world.get();
     TRagDoll& lower = *rest.lower;
     ASSERT_FALSE(AnyAwake(lower)) << "did not come to rest in 5 s";
-    TRagDoll upper(world, {0, -2.0f, 0.5f});
+    TRagDoll upper(world, {0, -2.0f, 0});
     ASSERT_GT(RunUntil(
                   world, [&] { return !AnyAwake(upper); }, 10.0f),
               0.0f);
