@@ -6,6 +6,7 @@
 // Usage: physics_stress [case ...] (all cases without arguments).
 #include "physics/box_crossings.h"
 #include "physics/newton_diagnostics.h"
+#include "physics/newton_settings.h"
 #include "physics/ragdoll_spawn.h"
 #include "physics/uniform_random.h"
 
@@ -154,18 +155,32 @@ void Throw(float speed, bool ontoBars, const char* name) {
 }
 
 // The program's frame loop with frame times of 1-100 ms (the world steps ten times that): a
-// figure dropped every frame until there are 100, then frames go on.
+// figure dropped every frame until there are 100, then frames go on. Each frame's sub-steps
+// are taken one update each, counted as NewtonUpdate counts them (the same motion, bit for
+// bit): between frames of up to eight sub-steps a bone can go round a bar, and a straight line
+// from where it was to where it is would count that as passing through.
 void UnevenFrames(int frames) {
     Stress s;
     TBoxCrossings crossings(s.Boxes);
     std::minstd_rand random(12345);
     std::uniform_real_distribution<float> frameTime(0.001f, 0.1f);
     s.Add(kFirstRagDollPosition);
+    double pending = 0; // simulated time not yet taken by a whole sub-step
     for (int i = 0; i < frames; ++i) {
         if (s.Figures.size() < 100) {
             s.Figures.push_back(DropRagDoll(s.World));
         }
-        s.Update(10 * frameTime(random), crossings);
+        pending += 10 * frameTime(random);
+        const double available = pending / kStep + 1e-4;
+        int steps = newton_settings::kMaxSubSteps;
+        if (available < newton_settings::kMaxSubSteps + 1) {
+            steps = static_cast<int>(available);
+            pending = std::max(0.0, pending - steps * double(kStep));
+        } else {
+            pending = 0;
+        }
+        for (int k = 0; k < steps; ++k)
+            s.Update(kStep, crossings);
     }
     s.Print("uneven_frames");
 }
