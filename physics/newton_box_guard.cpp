@@ -14,6 +14,13 @@ void NewtonDynamicsWorld::internalSingleStepSimulation(btScalar timeStep) {
     StepStart_.clear();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
         StepStart_.push_back(m_nonStaticRigidBodies[i]->getWorldTransform().getOrigin());
+    // The boxes' bounds as the broadphase keeps them, and all of them together.
+    SceneMin_.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    SceneMax_ = -SceneMin_;
+    for (const btCollisionObject* box : SceneBoxes_) {
+        SceneMin_.setMin(box->getBroadphaseHandle()->m_aabbMin);
+        SceneMax_.setMax(box->getBroadphaseHandle()->m_aabbMax);
+    }
     btDiscreteDynamicsWorld::internalSingleStepSimulation(timeStep);
 }
 
@@ -35,10 +42,11 @@ void NewtonDynamicsWorld::KeepOutOfSceneBoxes(btRigidBody& body, const btVector3
     btVector3 pathMin = from, pathMax = from;
     pathMin.setMin(to);
     pathMax.setMax(to);
+    if (!TestAabbAgainstAabb2(pathMin, pathMax, SceneMin_, SceneMax_))
+        return;
     for (const btCollisionObject* box : SceneBoxes_) {
-        btVector3 boxMin, boxMax;
-        box->getCollisionShape()->getAabb(box->getWorldTransform(), boxMin, boxMax);
-        if (!TestAabbAgainstAabb2(pathMin, pathMax, boxMin, boxMax))
+        const btBroadphaseProxy& bounds = *box->getBroadphaseHandle();
+        if (!TestAabbAgainstAabb2(pathMin, pathMax, bounds.m_aabbMin, bounds.m_aabbMax))
             continue;
         const btTransform& frame = box->getWorldTransform();
         const btVector3 half =

@@ -5,6 +5,7 @@
 #include "physics/newton.h"
 
 #include <btBulletDynamicsCommon.h>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,9 @@ struct NewtonRagDoll {
     int tag = 0; // 1 + its index in the world's ragdolls; the user index of its bone bodies
     RagDollState state = RagDollState::New;
     float stillTime = 0.0f; // how long every bone has been slow
+    // In free flight as one piece since it was made: its joints are left out of the solver
+    // (newton_flight.cpp).
+    bool inFlight = false;
     // While resting: the figures it lies on or leans against (by tag), whose motion would leave
     // it held up by nothing or pinning them. Figures lying on top of it are not among them.
     std::vector<int> supports;
@@ -62,12 +66,13 @@ struct NewtonRagDoll {
     std::vector<std::unique_ptr<NewtonRagDollBone>> bones; // in the order they were added
 };
 
-// Bullet's discrete world with speculative contacts of our own: before the solver runs, each
-// fast body is swept along its motion against the static bodies (the scene's boxes and resting
-// figures), and every one it would reach within the sub-step gets a contact at the distance
-// left, so the solver stops it at the surface instead of letting it tunnel through. Moving
-// bodies are left to the ordinary contacts: sweeping them would also throw overlapping figures
-// apart.
+// Bullet's discrete world with three additions. Speculative contacts (newton_speculative.cpp):
+// before the solver runs, each fast body is swept along its motion against the static bodies
+// (the scene's boxes and resting figures), and every one it would reach within the sub-step
+// gets a contact at the distance left, so the solver stops it at the surface instead of letting
+// it tunnel through; moving bodies are left to the ordinary contacts, since sweeping them would
+// also throw overlapping figures apart. A guard after the motion (newton_box_guard.cpp): no bone
+// centre enters a scene box. A hook between finding the contacts and solving (BeforeSolve).
 class NewtonDynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -85,11 +90,14 @@ public:
 
     // The scene's static boxes (not resting figures), which no bone centre may enter.
     void AddSceneBox(const btCollisionObject* box) { SceneBoxes_.push_back(box); }
+    // Runs in every sub-step after the contacts are found and before the solver.
+    std::function<void()> BeforeSolve;
 
 protected:
     void internalSingleStepSimulation(btScalar timeStep) override;
     void createPredictiveContacts(btScalar timeStep) override;
     void integrateTransforms(btScalar timeStep) override;
+    void calculateSimulationIslands() override;
 
 private:
     void AddSpeculativeContacts(btRigidBody& body, const Hit& hit, const btVector3& travel);
@@ -97,6 +105,7 @@ private:
 
     std::vector<const btCollisionObject*> SceneBoxes_;
     std::vector<btVector3> StepStart_; // the moving bodies' centres as the sub-step began
+    btVector3 SceneMin_, SceneMax_;    // bounds around all the scene's boxes
 };
 
 // Contacts between two boxes; those between a moving and a static box remember which side of
@@ -150,3 +159,8 @@ void LoseRagDoll(NewtonRagDoll* ragdoll);
 void UpdateResting(NewtonWorld& world);
 // Makes a resting ragdoll move again.
 void WakeRagDoll(NewtonRagDoll* ragdoll);
+
+// Free flight: puts a new ragdoll's joints aside, and before each solve brings back those of
+// every ragdoll that touches something or is pulled out of shape.
+void StartFlight(NewtonRagDoll& ragdoll);
+void EndFlights(NewtonWorld& world);

@@ -196,11 +196,16 @@ void UpdateResting(NewtonWorld& world) {
     for (const auto& ragdoll : world.ragdolls) {
         if (!ReadyToRest(*ragdoll))
             continue;
-        bool supported = true;
-        for (const Touch& t : touches)
-            if (t.Self == ragdoll.get() && !t.OtherOnTop &&
-                t.Other->state != RagDollState::Resting && !ReadyToRest(*t.Other))
-                supported = false;
+        // A figure that has stayed still much longer than that does not wait for a neighbour
+        // that jitters in place: its support is not going anywhere.
+        bool supported = ragdoll->stillTime >= kRestTimeAlone;
+        if (!supported) {
+            supported = true;
+            for (const Touch& t : touches)
+                if (t.Self == ragdoll.get() && !t.OtherOnTop &&
+                    t.Other->state != RagDollState::Resting && !ReadyToRest(*t.Other))
+                    supported = false;
+        }
         if (!supported)
             continue;
         for (const Touch& t : touches)

@@ -24,6 +24,13 @@ inline constexpr int kSolverIterations = 10;
 // closes a joint pulled apart by an impact within fewer sub-steps (physics_bench: gap).
 inline constexpr float kJointErp = 0.8f;
 
+// The joint limits start to resist at this fraction of their range (Bullet's default is 1: only
+// past the limit), so that a figure under the weight of a pile comes to rest within its limits
+// rather than bent past them (physics_bench: max_limit_overshoot_deg). kLimitBias is the
+// fraction of a limit's overshoot corrected per sub-step (Bullet's default).
+inline constexpr float kLimitSoftness = 0.9f;
+inline constexpr float kLimitBias = 0.3f;
+
 // A figure whose every bone stays under these speeds for kRestTime may come to rest (its bodies
 // turn static). kRestTime must exceed the 2 * kRestLinear / 9.8 s that a body in free flight
 // spends under kRestLinear at the top of a hop, so that nothing rests in mid-air; lower speed
@@ -31,6 +38,9 @@ inline constexpr float kJointErp = 0.8f;
 inline constexpr float kRestLinear = 1.0f;  // units/s
 inline constexpr float kRestAngular = 5.0f; // rad/s
 inline constexpr float kRestTime = 0.5f;    // s
+// A figure rests only once the figures under or beside it are still too, unless it has been
+// still for this long itself (physics_bench: rest_s).
+inline constexpr float kRestTimeAlone = 2.0f; // s
 
 // A resting figure moves again when a moving body runs into it faster than this at a contact
 // (the speed along the contact normal, before the sub-step that brought them together: after

@@ -112,6 +112,16 @@ void NewtonDynamicsWorld::AddSpeculativeContacts(btRigidBody& body, const Hit& h
 
 void NewtonDynamicsWorld::createPredictiveContacts(btScalar timeStep) {
     releasePredictiveContacts();
+    // Bounds around every static body: a body whose motion stays clear of them is not swept
+    // (a figure falling from the spawn height, most of the way down).
+    btVector3 staticMin(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), staticMax = -staticMin;
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        const btCollisionObject& object = *m_collisionObjects[i];
+        if (object.isStaticOrKinematicObject() && object.getBroadphaseHandle() != nullptr) {
+            staticMin.setMin(object.getBroadphaseHandle()->m_aabbMin);
+            staticMax.setMax(object.getBroadphaseHandle()->m_aabbMax);
+        }
+    }
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
         if (!body->isActive() || body->isStaticOrKinematicObject() ||
@@ -122,6 +132,12 @@ void NewtonDynamicsWorld::createPredictiveContacts(btScalar timeStep) {
             body->getLinearVelocity() + body->getTotalForce() * (body->getInvMass() * timeStep);
         const btVector3 motion = velocity * timeStep;
         if (motion.length2() < kSweepMotion * kSweepMotion)
+            continue;
+        btVector3 sweptMin, sweptMax;
+        body->getCollisionShape()->getAabb(body->getWorldTransform(), sweptMin, sweptMax);
+        sweptMin.setMin(sweptMin + motion);
+        sweptMax.setMax(sweptMax + motion);
+        if (!TestAabbAgainstAabb2(sweptMin, sweptMax, staticMin, staticMax))
             continue;
         // A translation sweep; rotation is left to the ordinary contacts.
         const btTransform& from = body->getWorldTransform();

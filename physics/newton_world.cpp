@@ -16,6 +16,13 @@ NewtonWorld::NewtonWorld() {
     dynamics.setForceUpdateAllAabbs(false);
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxContacts);
+    dynamics.BeforeSolve = [this] { EndFlights(*this); };
+}
+
+void NewtonDynamicsWorld::calculateSimulationIslands() {
+    if (BeforeSolve)
+        BeforeSolve();
+    btDiscreteDynamicsWorld::calculateSimulationIslands();
 }
 
 bool SameRagDollFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
