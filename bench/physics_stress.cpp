@@ -46,7 +46,7 @@ struct Stress {
     int PassedThrough = 0;
     float Fastest = 0;     // units/s, bone centres, over every update
     float Sideways = 0;    // the fastest horizontal bone speed: figures pushed apart
-    float FastestHigh = 0; // the same while the bone is above y = 20 (separating in the air)
+    float FastestHigh = 0; // the same while the bone is above y = 20: separating in the air
     double Ms = 0;
     double Simulated = 0;
 
@@ -96,9 +96,11 @@ struct Stress {
                 const float speed =
                     std::hypot(now.x - was.x, now.y - was.y, now.z - was.z) / advanced;
                 if (std::isfinite(speed) && now.y > -20) {
+                    const float sideways = std::hypot(now.x - was.x, now.z - was.z) / advanced;
                     Fastest = std::max(Fastest, speed);
-                    Sideways =
-                        std::max(Sideways, std::hypot(now.x - was.x, now.z - was.z) / advanced);
+                    Sideways = std::max(Sideways, sideways);
+                    if (now.y > 20)
+                        FastestHigh = std::max(FastestHigh, sideways);
                 }
             }
         PassedThrough += crossings.Update(Figures);
@@ -121,9 +123,10 @@ struct Stress {
 
     void Print(const char* name) const {
         std::printf("stress case=%s figures=%zu passed_through=%d fastest_bone=%.1f "
-                    "fastest_sideways=%.1f off_floor=%d sim_s=%.1f ms=%.0f\n",
-                    name, Figures.size(), PassedThrough, Fastest, Sideways, OffTheFloor(),
-                    Simulated, Ms);
+                    "fastest_sideways=%.1f fastest_sideways_in_air=%.1f off_floor=%d sim_s=%.1f "
+                    "ms=%.0f\n",
+                    name, Figures.size(), PassedThrough, Fastest, Sideways, FastestHigh,
+                    OffTheFloor(), Simulated, Ms);
         std::fflush(stdout);
     }
 };

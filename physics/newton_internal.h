@@ -164,3 +164,7 @@ void WakeRagDoll(NewtonRagDoll* ragdoll);
 // every ragdoll that touches something or is pulled out of shape.
 void StartFlight(NewtonRagDoll& ragdoll);
 void EndFlights(NewtonWorld& world);
+
+// Moves figures that overlap each other in the air apart as whole pieces, before the solver
+// (newton_overlap.cpp).
+void SeparateOverlappingFigures(NewtonWorld& world);

@@ -78,6 +78,11 @@ inline constexpr float kSweepOverlap = 0.02f;
 inline constexpr float kSideTrustDepth = 0.1f;
 inline constexpr float kSideAgreement = 0.5f;
 
+// Figures that overlap each other in the air are moved apart, each as one piece, at most this
+// fast (newton_overlap.cpp). Faster separates a crowd of new figures sooner; it adds no speed
+// to them either way (physics_stress overlap cases: off_floor, fastest_sideways).
+inline constexpr float kSeparationSpeed = 4.0f; // units/s
+
 // How far outside a scene box's face the guard puts a bone centre that crossed into it
 // (newton_box_guard.cpp); anything small and positive.
 inline constexpr float kBoxGuardGap = 0.001f;

@@ -16,7 +16,10 @@ NewtonWorld::NewtonWorld() {
     dynamics.setForceUpdateAllAabbs(false);
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxContacts);
-    dynamics.BeforeSolve = [this] { EndFlights(*this); };
+    dynamics.BeforeSolve = [this] {
+        EndFlights(*this);
+        SeparateOverlappingFigures(*this);
+    };
 }
 
 void NewtonDynamicsWorld::calculateSimulationIslands() {

@@ -52,6 +52,26 @@ TEST(Simulation, FreeFallingFigureDropsFourPointNineInOneSecond) {
             << figure.Bones[i]->Name;
 }
 
+// A falling figure moves as one piece; a push on one bone in mid-air turns it, and its joints
+// hold the other bones to it.
+TEST(Simulation, PushOnAFallingFigureIsFeltThroughItsJoints) {
+    Scene scene;
+    TRagDoll& figure = scene.Drop(0, 60, 0);
+    scene.Run(0.5f);
+    ExpectJointsHeld(figure, 1e-3f, 0.0f);
+    const TVector3 push{0, 0, 60 * kRagDollBoneMass / kStep}; // 60 units/s along z in a sub-step
+    NewtonBodyAddForce(figure.LLowerLeg->Body, &push);
+    const TVector3 spineBefore = BodyCentre(figure.Spine0->Body);
+    const TVector3 headBefore = BodyCentre(figure.Head->Body);
+    scene.Run(0.5f);
+    ExpectJointsHeld(figure, 0.05f, 5.0f);
+    // The leg drags the rest of the figure along z, and the figure turns.
+    EXPECT_GT(BodyCentre(figure.Spine0->Body).z - spineBefore.z, 0.3f);
+    EXPECT_GT(std::abs((BodyCentre(figure.Head->Body).z - headBefore.z) -
+                       (BodyCentre(figure.Spine0->Body).z - spineBefore.z)),
+              0.1f);
+}
+
 TEST(Simulation, RagDollWithoutCallbackFeelsNoGravity) {
     WorldPtr world = MakeWorld();
     NewtonRagDoll* ragdoll = NewtonCreateRagDoll(world.get());
