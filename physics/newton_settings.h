@@ -34,10 +34,11 @@ inline constexpr float kLimitBias = 0.3f;
 // A figure whose every bone stays under these speeds for kRestTime may come to rest (its bodies
 // turn static). kRestTime must exceed the 2 * kRestLinear / 9.8 s that a body in free flight
 // spends under kRestLinear at the top of a hop, so that nothing rests in mid-air; lower speed
-// bounds keep a pile awake longer (physics_bench: settled ratio, rest_s).
+// bounds and longer times keep a pile awake longer (physics_bench: impact ratio, rest_s), higher
+// speed bounds freeze limbs that still slide (physics_stress woken_pile: dropped).
 inline constexpr float kRestLinear = 1.0f;  // units/s
 inline constexpr float kRestAngular = 5.0f; // rad/s
-inline constexpr float kRestTime = 0.5f;    // s
+inline constexpr float kRestTime = 0.3f;    // s
 // A figure rests only once the figures under or beside it are still too, unless it has been
 // still for this long itself (physics_bench: rest_s).
 inline constexpr float kRestTimeAlone = 2.0f; // s
@@ -61,10 +62,12 @@ inline constexpr float kTouchDistance = 0.05f;
 inline constexpr float kOnTopCosine = 0.7f;
 
 // A body that would move farther than this in one sub-step is swept against the static bodies
-// for speculative contacts (newton_speculative.cpp). It must stay well under the thinnest bone
-// (0.25); higher values sweep fewer bodies (physics_bench: fall ratio) and let more through
-// (physics_stress: passed_through).
-inline constexpr float kSweepMotion = 0.05f; // units per sub-step
+// for speculative contacts (newton_speculative.cpp). Slower bodies sink into a box by at most
+// this much before their ordinary contacts act, and the sided contacts and the box guard keep
+// them on their side; it must stay under the thinnest bone (0.25). Lower values sweep many more
+// bodies in a tumbling pile (physics_bench: impact ratio; 0.05 cost 14 % more processor time
+// than 0.15) and higher ones let bones sink visibly into the boxes.
+inline constexpr float kSweepMotion = 0.15f; // units per sub-step
 // How far past the first touch the box detector looks for the touching features; a small
 // fraction of the thinnest bone.
 inline constexpr float kSweepOverlap = 0.02f;

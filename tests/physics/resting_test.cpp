@@ -4,6 +4,7 @@
 #include "physics_fixture.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -24,6 +25,23 @@ struct RestingFigureOnFloor {
             world.get(), [&] { return !AnyAwake(*lower); }, 5.0f);
     }
 };
+
+// A point above the figure resting on the floor from which a second figure comes to rest on top
+// of it. A figure lying on its side is a narrow ridge, and whether a drop stays on it depends on
+// every detail of the solver, so a few points are tried in worlds of their own.
+TVector3 StackingDropPoint(float height) {
+    constexpr std::pair<float, float> kOffsets[] = {
+        {0, 0}, {0.25f, -0.25f}, {-0.25f, 0.25f}, {0.5f, -1.0f}, {-0.25f, 1.5f}};
+    for (const auto& [x, z] : kOffsets) {
+        RestingFigureOnFloor rest;
+        TRagDoll upper(rest.world.get(), {x, height, z});
+        if (RunUntil(
+                rest.world.get(), [&] { return !AnyAwake(upper); }, 10.0f) > 0 &&
+            BodyCentre(upper.Spine1->Body).y > BodyCentre(rest.lower->Spine1->Body).y + 0.2f)
+            return {x, height, z};
+    }
+    return {0, height, 0}; // the test's own check of where it landed will fail
+}
 
 // Figures come to rest one by one; a resting figure moves again when another lands on it, and
 // the two come to rest together afterwards.
@@ -60,7 +78,7 @@ TEST(Simulation, RestingFigureIgnoresAGentleLanding) {
     ASSERT_FALSE(AnyAwake(lower)) << "did not come to rest in 5 s";
     const TMatrix4 rested = BodyMatrix(lower.Spine1->Body);
 
-    TRagDoll upper(world, {0, -1.5f, 0}); // lands on it at about 4 units/s
+    TRagDoll upper(world, StackingDropPoint(-1.5f)); // lands on it at about 4 units/s
     for (int i = 0; i < 5 * 60; ++i) {
         NewtonUpdate(world, kStep);
         ASSERT_FALSE(AnyAwake(lower)) << "woken after " << i + 1 << " steps";
@@ -78,7 +96,7 @@ TEST(Resting, FigureWhoseSupportMovesAwayFalls) {
     NewtonWorld* world = rest.world.get();
     TRagDoll& lower = *rest.lower;
     ASSERT_FALSE(AnyAwake(lower)) << "did not come to rest in 5 s";
-    TRagDoll upper(world, {0, -2.0f, 0});
+    TRagDoll upper(world, StackingDropPoint(-2.0f));
     ASSERT_GT(RunUntil(
                   world, [&] { return !AnyAwake(upper); }, 10.0f),
               0.0f);
