@@ -1,20 +1,23 @@
 // Physics benchmark: drops figures onto the program's scene the way a user holding Enter does
-// (one every 0.2 simulated seconds, spawn points from the program's generator), steps at 1/60 s
-// for 25 simulated seconds, and prints per phase the cost and the state of the pile, against
-// the same bodies and joints in plain Bullet with its default settings.
+// (one every 0.2 simulated seconds, through the program's own spawn sequence), steps at 1/60 s
+// and prints per phase the cost and the state of the pile, against the same bodies and joints
+// in plain Bullet (bench/bullet_baseline.h). Phases: fall 0-5 s, impact 5-25 s, settled 35-45 s,
+// and wake: one more figure dropped onto the settled pile at 45 s, until every figure rests
+// again (at most 30 s). rest_s is the simulated time from the last figure's landing until every
+// figure first rests.
+#include "bullet_baseline.h"
+#include "physics/box_crossings.h"
 #include "physics/newton_diagnostics.h"
-#include "physics/ragdoll.h"
-#include "physics/static_box.h"
+#include "physics/ragdoll_spawn.h"
 #include "physics/uniform_random.h"
 
 #include <algorithm>
-#include <btBulletDynamicsCommon.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <memory>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -22,17 +25,20 @@ namespace {
 constexpr float kStep = 1.0f / 60;
 constexpr int kStepsPerSecond = 60;
 constexpr int kSpawnEverySteps = 12; // 0.2 s
-constexpr int kTotalSteps = 25 * kStepsPerSecond;
 constexpr float kFloorTop = -4.5f;
 constexpr float kFloorHalfWidth = 10.0f;
+constexpr int kWakeStart = 45 * kStepsPerSecond;
+constexpr int kWakeLimit = 30 * kStepsPerSecond;
 
 struct Phase {
     const char* Name;
-    int FirstStep, EndStep;
+    int FirstStep, EndStep; // the wake phase ends when the pile rests again
 };
-constexpr Phase kPhases[] = {{"fall", 0, 5 * kStepsPerSecond},
-                             {"impact", 5 * kStepsPerSecond, 20 * kStepsPerSecond},
-                             {"settled", 20 * kStepsPerSecond, kTotalSteps}};
+enum { kFall, kImpact, kSettled, kWake, kPhaseCount };
+constexpr Phase kPhases[kPhaseCount] = {{"fall", 0, 5 * kStepsPerSecond},
+                                        {"impact", 5 * kStepsPerSecond, 25 * kStepsPerSecond},
+                                        {"settled", 35 * kStepsPerSecond, kWakeStart},
+                                        {"wake", kWakeStart, kWakeStart + kWakeLimit}};
 
 // The state of the figures at one moment.
 struct PileState {
@@ -52,9 +58,11 @@ struct PileState {
 };
 
 struct PhaseStats {
+    int Steps = 0;
     double Ms = 0;         // processor time spent stepping
     double BaselineMs = 0; // the same in plain Bullet
     double SlowestStepMs = 0;
+    int PassedThrough = 0;
     PileState End;   // at the phase's last step
     PileState Worst; // the worst of every step, impacts included
 };
@@ -65,33 +73,6 @@ double CpuMs() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
-
-// The spawn points of the program: the start-up figure at (0, 60, 0), then each Enter draws
-// x and z in (-5, 5) and the new figure draws its colour.
-std::vector<TVector3> SpawnPoints(int count) {
-    ResetUniformRandom();
-    std::vector<TVector3> points{{0, 60, 0}};
-    for (int i = 0; i < 3; ++i)
-        UniformRandom();
-    while (static_cast<int>(points.size()) < count) {
-        const double a = UniformRandom(), b = UniformRandom();
-        const double c = UniformRandom(), d = UniformRandom();
-        points.push_back(
-            {static_cast<float>(5 * a - 5 * b), 60, static_cast<float>(5 * c - 5 * d)});
-        for (int i = 0; i < 3; ++i)
-            UniformRandom();
-    }
-    return points;
-}
-
-int PhaseOf(int step) {
-    int p = 0;
-    while (step >= kPhases[p].EndStep)
-        ++p;
-    return p;
-}
-
-// ---- The program's physics layer ----
 
 PileState Sample(const std::vector<std::unique_ptr<TRagDoll>>& figures) {
     PileState state;
@@ -118,157 +99,150 @@ PileState Sample(const std::vector<std::unique_ptr<TRagDoll>>& figures) {
     return state;
 }
 
-// ---- The same bodies and joints in plain Bullet, default settings ----
+float RootHeight(const TRagDoll& figure) {
+    TMatrix4 m{};
+    NewtonBodyGetMatrix(figure.Spine0->Body, &m);
+    return m[13];
+}
 
-class BaselineWorld {
+// The step at which a falling figure first meets something: its root stops gaining speed.
+class LandingWatch {
 public:
-    BaselineWorld() { World.setGravity(btVector3(0, -9.8f, 0)); }
-    ~BaselineWorld() {
-        for (auto& joint : Joints)
-            World.removeConstraint(joint.get());
-        for (auto& body : Bodies)
-            World.removeRigidBody(body.get());
+    void Watch(const TRagDoll* figure) {
+        Figure_ = figure;
+        Last_ = RootHeight(*figure);
+        LastDrop_ = 0;
+        Landed_ = -1;
     }
-    BaselineWorld(const BaselineWorld&) = delete;
-    BaselineWorld& operator=(const BaselineWorld&) = delete;
-
-    void AddBox(const TStaticBox& box) {
-        btRigidBody* body = AddBody(box.Size, 0, btTransform::getIdentity());
-        btTransform pose;
-        pose.setFromOpenGLMatrix(box.Matrix.data());
-        body->setWorldTransform(pose);
-        World.addRigidBody(body);
+    void Update(int step) {
+        if (Figure_ == nullptr || Landed_ >= 0)
+            return;
+        const float height = RootHeight(*Figure_), drop = Last_ - height;
+        if (drop < LastDrop_ - 1e-4f)
+            Landed_ = step;
+        Last_ = height;
+        LastDrop_ = drop;
     }
-
-    // Bones of a figure built like the layer builds them: boxes along their pose's +x from the
-    // joint, cone-twist joints at the joint with the same frames and limits.
-    void AddFigure(const TRagDoll& skeleton, const TVector3& position) {
-        AddBone(*skeleton.Spine0, nullptr, btTransform::getIdentity(), position);
-    }
-
-    void Step() { World.stepSimulation(kStep, 1, kStep); }
+    int Landed() const { return Landed_; } // -1: not yet
 
 private:
-    btRigidBody* AddBody(const TVector3& size, float mass, const btTransform& pose) {
-        Shapes.push_back(std::make_unique<btBoxShape>(btVector3(size.x, size.y, size.z) * 0.5f));
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0)
-            Shapes.back()->calculateLocalInertia(mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, Shapes.back().get(), inertia);
-        info.m_startWorldTransform = pose;
-        Bodies.push_back(std::make_unique<btRigidBody>(info));
-        return Bodies.back().get();
-    }
+    const TRagDoll* Figure_ = nullptr;
+    float Last_ = 0, LastDrop_ = 0;
+    int Landed_ = -1;
+};
 
-    void AddBone(const TRagDollBone& bone, btRigidBody* parentBody, const btTransform& parentPose,
-                 const TVector3& position) {
-        btTransform relative;
-        relative.setFromOpenGLMatrix(bone.Matrix.data());
-        if (parentBody == nullptr)
-            relative.setOrigin(btVector3(position.x, position.y, position.z));
-        const btTransform pose = parentPose * relative;
-        const btTransform centre = pose * AlongX(bone.Size.x / 2);
-        btRigidBody* body = AddBody(bone.Size, 10.0f, centre);
-        World.addRigidBody(body);
-        if (parentBody != nullptr) {
-            TVector3 a = MakeVector3(1, 0, 0), b = MakeVector3(0, 0, 1);
-            MatrixRotateVector(bone.Matrix, a);
-            MatrixRotateVector(bone.Matrix, b);
-            const btVector3 x = btVector3(a.x, a.y, a.z).normalized();
-            const btVector3 z =
-                (btVector3(b.x, b.y, b.z) - x * x.dot(btVector3(b.x, b.y, b.z))).normalized();
-            const btVector3 y = z.cross(x);
-            const btTransform jointInParentPose(
-                btMatrix3x3(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z()),
-                relative.getOrigin());
-            const btTransform jointInWorld = parentPose * jointInParentPose;
-            Joints.push_back(std::make_unique<btConeTwistConstraint>(
-                *parentBody, *body, parentBody->getWorldTransform().inverse() * jointInWorld,
-                centre.inverse() * jointInWorld));
-            Joints.back()->setLimit(std::numbers::pi_v<float> / 4, std::numbers::pi_v<float> / 4,
-                                    std::numbers::pi_v<float> / 2);
-            World.addConstraint(Joints.back().get(), true);
-        }
-        for (const TRagDollBone* child : bone.Children)
-            AddBone(*child, body, pose, position);
-    }
+bool AllResting(const std::vector<std::unique_ptr<TRagDoll>>& figures) {
+    for (const auto& figure : figures)
+        for (const auto& bone : figure->Bones)
+            if (NewtonBodyIsAwake(bone->Body))
+                return false;
+    return true;
+}
 
-    static btTransform AlongX(float x) {
-        return btTransform(btMatrix3x3::getIdentity(), btVector3(x, 0, 0));
-    }
+int PhaseOf(int step) {
+    for (int p = 0; p < kPhaseCount; ++p)
+        if (step >= kPhases[p].FirstStep && step < kPhases[p].EndStep)
+            return p;
+    return -1;
+}
 
-    btDefaultCollisionConfiguration Config;
-    btCollisionDispatcher Dispatcher{&Config};
-    btDbvtBroadphase Broadphase;
-    btSequentialImpulseConstraintSolver Solver;
-    btDiscreteDynamicsWorld World{&Dispatcher, &Broadphase, &Solver, &Config};
-    std::vector<std::unique_ptr<btBoxShape>> Shapes;
-    std::vector<std::unique_ptr<btRigidBody>> Bodies;
-    std::vector<std::unique_ptr<btConeTwistConstraint>> Joints;
+struct RunResult {
+    PhaseStats Phases[kPhaseCount];
+    std::optional<double> RestSeconds; // from the last landing until every figure rests
 };
 
 // Steps the layer's world and the baseline side by side, one step each in turn, so that both
 // see the same machine load; only the stepping itself is timed.
-void Run(const std::vector<TVector3>& spawns, PhaseStats (&stats)[3]) {
+RunResult Run(int count) {
+    RunResult result;
     NewtonWorld* world = NewtonCreate(nullptr, nullptr);
     TTextureName floorTexture = 0;
     TBoxContainer boxes;
-    AddSceneBoxes(boxes, world, &floorTexture);
     std::vector<std::unique_ptr<TRagDoll>> figures;
-
-    BaselineWorld baseline;
+    TBulletBaseline baseline;
+    ResetUniformRandom();
+    auto drop = [&](std::unique_ptr<TRagDoll> figure) {
+        const TMatrix4& root = figure->Spine0->Matrix;
+        baseline.AddFigure({root[12], root[13], root[14]});
+        figures.push_back(std::move(figure));
+    };
+    drop(std::make_unique<TRagDoll>(world, kFirstRagDollPosition)); // as the program starts
+    AddSceneBoxes(boxes, world, &floorTexture);
     for (const TStaticBox& box : boxes.Boxes)
         baseline.AddBox(box);
-    NewtonWorld* scratch = NewtonCreate(nullptr, nullptr); // holds the skeleton's template
-    const auto skeleton = std::make_unique<TRagDoll>(scratch, TVector3{0, 0, 0});
+    TBoxCrossings crossings(boxes);
+    LandingWatch landing;
+    landing.Watch(figures.back().get());
 
-    for (int step = 0; step < kTotalSteps; ++step) {
-        const std::size_t spawn = static_cast<std::size_t>(step / kSpawnEverySteps);
-        if (step % kSpawnEverySteps == 0 && spawn < spawns.size()) {
-            figures.push_back(std::make_unique<TRagDoll>(world, spawns[spawn]));
-            baseline.AddFigure(*skeleton, spawns[spawn]);
+    for (int step = 0;; ++step) {
+        if (step > 0 && step % kSpawnEverySteps == 0 && static_cast<int>(figures.size()) < count &&
+            step < kWakeStart) {
+            drop(DropRagDoll(world));
+            landing.Watch(figures.back().get());
         }
-        PhaseStats& s = stats[PhaseOf(step)];
+        if (step == kWakeStart)
+            drop(DropRagDoll(world)); // one more onto the settled pile
+        const int phase = PhaseOf(step);
+        if (phase < 0 && step >= kWakeStart)
+            break;
+
         double start = CpuMs();
         NewtonUpdate(world, kStep);
         const double ms = CpuMs() - start;
-        s.Ms += ms;
-        s.SlowestStepMs = std::max(s.SlowestStepMs, ms);
         start = CpuMs();
         baseline.Step();
-        s.BaselineMs += CpuMs() - start;
+        const double baselineMs = CpuMs() - start;
 
+        const int passed = crossings.Update(figures);
+        landing.Update(step);
+        const bool resting = AllResting(figures);
+        if (!result.RestSeconds && resting && landing.Landed() >= 0 && step < kWakeStart &&
+            static_cast<int>(figures.size()) == count)
+            result.RestSeconds = double(step + 1 - landing.Landed()) / kStepsPerSecond;
+        if (phase < 0)
+            continue;
+        PhaseStats& s = result.Phases[phase];
+        ++s.Steps;
+        s.Ms += ms;
+        s.BaselineMs += baselineMs;
+        s.SlowestStepMs = std::max(s.SlowestStepMs, ms);
+        s.PassedThrough += passed;
         const PileState state = Sample(figures);
         s.Worst.Merge(state);
-        if (step + 1 == kPhases[PhaseOf(step)].EndStep)
-            s.End = state;
+        s.End = state;
+        if (phase == kWake && resting)
+            break;
     }
     figures.clear();
     NewtonDestroy(world);
-    NewtonDestroy(scratch);
+    return result;
 }
 
 void Report(int count) {
-    const std::vector<TVector3> spawns = SpawnPoints(count);
-    PhaseStats stats[3];
-    Run(spawns, stats);
-    for (int p = 0; p < 3; ++p) {
-        const double seconds = double(kPhases[p].EndStep - kPhases[p].FirstStep) / kStepsPerSecond;
-        const double ms = stats[p].Ms / seconds, baseline = stats[p].BaselineMs / seconds;
-        const PileState& e = stats[p].End;
-        std::printf("physics ragdolls=%d phase=%s ms_per_sim_s=%.2f baseline_ms_per_sim_s=%.2f "
-                    "ratio=%.3f max_joint_gap=%.4f max_limit_overshoot_deg=%.2f below_floor=%d "
-                    "nan=%d awake=%d\n",
-                    count, kPhases[p].Name, ms, baseline, ms / baseline, e.MaxGap,
-                    e.MaxOvershootDeg, e.BelowFloor, stats[p].Worst.NaN, e.Awake);
-        std::fflush(stdout);
+    const RunResult r = Run(count);
+    for (int p = 0; p < kPhaseCount; ++p) {
+        const PhaseStats& s = r.Phases[p];
+        const double seconds = double(s.Steps) / kStepsPerSecond;
+        const double ms = s.Ms / seconds, baseline = s.BaselineMs / seconds;
+        const PileState& e = s.End;
+        std::printf("physics ragdolls=%d phase=%s sim_s=%.2f ms_per_sim_s=%.2f "
+                    "baseline_ms_per_sim_s=%.2f ratio=%.3f max_joint_gap=%.4f "
+                    "max_limit_overshoot_deg=%.2f below_floor=%d nan=%d awake=%d "
+                    "passed_through=%d\n",
+                    count, kPhases[p].Name, seconds, ms, baseline, ms / baseline, e.MaxGap,
+                    e.MaxOvershootDeg, e.BelowFloor, s.Worst.NaN, e.Awake, s.PassedThrough);
         // The worst moment of the phase (impacts in flight), for whoever tunes the solver.
-        const PileState& w = stats[p].Worst;
+        const PileState& w = s.Worst;
         std::fprintf(stderr,
                      "  worst step: max_joint_gap=%.4f max_limit_overshoot_deg=%.2f "
                      "below_floor=%d awake=%d slowest_step_ms=%.2f\n",
-                     w.MaxGap, w.MaxOvershootDeg, w.BelowFloor, w.Awake, stats[p].SlowestStepMs);
+                     w.MaxGap, w.MaxOvershootDeg, w.BelowFloor, w.Awake, s.SlowestStepMs);
     }
+    if (r.RestSeconds)
+        std::printf("physics ragdolls=%d rest_s=%.2f\n", count, *r.RestSeconds);
+    else
+        std::printf("physics ragdolls=%d rest_s=never\n", count);
+    std::fflush(stdout);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/gl_form.h"
 
 #include "physics/newton.h"
+#include "physics/ragdoll_spawn.h"
 #include "platform/clock.h"
 #include "platform/cursor.h"
 #include "platform/gl_context.h"
@@ -71,7 +72,7 @@ void TGLForm::FormCreate() {
 
     // Room for every ragdoll up front: the array never moves while the program runs.
     State.RagDolls.reserve(MaxRagDolls);
-    State.RagDolls.push_back(std::make_unique<TRagDoll>(State.World, TVector3{0, 60, 0}));
+    State.RagDolls.push_back(std::make_unique<TRagDoll>(State.World, kFirstRagDollPosition));
 
     AddSceneBoxes(State.BoxContainer, State.World, &State.FloorTexture);
 

@@ -2,7 +2,7 @@
 // the camera with the cursor wrapped at the window's edges, the wheel zooms, a right drag holds
 // and throws a figure, F11 switches between full screen and the window.
 #include "app/gl_form.h"
-#include "physics/uniform_random.h"
+#include "physics/ragdoll_spawn.h"
 #include "platform/checked_math.h"
 #include "trace.h"
 
@@ -12,8 +12,6 @@ namespace {
 
 constexpr char32_t KeyEnter = 13;
 constexpr char32_t KeyEscape = 27;
-constexpr double SpawnSpread = 5.0;
-constexpr float SpawnHeight = 60.0f;
 constexpr double DegreesPerPixel = 0.25;
 constexpr double ZoomPerWheelUnit = 0.1;
 
@@ -21,12 +19,6 @@ constexpr double ZoomPerWheelUnit = 0.1;
 constexpr std::int32_t LeftMargin = 15, RightMargin = 15, TopMargin = 35, BottomMargin = 15;
 constexpr std::int32_t FromRightAfterWrap = 17, FromLeftAfterWrap = 17;
 constexpr std::int32_t FromBottomAfterWrap = 17, FromTopAfterWrap = 37;
-
-// Spread * a - Spread * b, rounded once to single precision. The draws are multiples of 2^-32
-// below 1, so both products and their difference are exact in double.
-float SpawnOffset(double a, double b) {
-    return static_cast<float>(SpawnSpread * a - SpawnSpread * b);
-}
 
 std::string RagDollCountLine(const char* what, std::size_t count) {
     return std::string(what) + " ragdolls=" + std::to_string(count);
@@ -46,13 +38,8 @@ void TGLForm::FormKeyPress(char32_t& key) {
             application_.MessageBox(RagDollLimitMessage(), TApplication::TIdleWhileOpen::Fire);
             return;
         }
-        const double r1 = UniformRandom();
-        const double r2 = UniformRandom();
-        const double r3 = UniformRandom();
-        const double r4 = UniformRandom();
-        const TVector3 position{SpawnOffset(r1, r2), SpawnHeight, SpawnOffset(r3, r4)};
         // Created before it is stored, so a failed creation leaves no empty slot behind.
-        auto ragDoll = std::make_unique<TRagDoll>(State.World, position);
+        auto ragDoll = DropRagDoll(State.World);
         State.RagDolls.push_back(std::move(ragDoll));
         TraceLine(RagDollCountLine("spawn", State.RagDolls.size()));
     } else if (key == KeyEscape) {

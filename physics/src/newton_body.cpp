@@ -23,6 +23,7 @@ NewtonBody* NewtonCreateBody(NewtonWorld* world, NewtonCollision* collision) {
     body->rigid = std::make_unique<btRigidBody>(info);
     body->rigid->setUserPointer(body.get());
     world->dynamics.addRigidBody(body->rigid.get());
+    world->dynamics.AddSceneBox(body->rigid.get());
     world->bodies.push_back(std::move(body));
     return world->bodies.back().get();
 }

@@ -32,7 +32,7 @@ Touches TouchesOf(NewtonWorld& world, const NewtonRagDoll& held) {
             closest = std::min(closest, m.getContactPoint(p).getDistance());
         if (other->ragdoll == nullptr)
             touches.DeepestIntoBox = std::max(touches.DeepestIntoBox, -closest);
-        else if (other->ragdoll->state == RagDollState::Resting && closest < kGrabTouchDistance)
+        else if (other->ragdoll->state == RagDollState::Resting && closest < kTouchDistance)
             touches.Resting.push_back(other->ragdoll);
     }
     return touches;

@@ -5,6 +5,7 @@
 #include "physics/newton.h"
 
 #include <btBulletDynamicsCommon.h>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,8 +56,64 @@ struct NewtonRagDoll {
     int tag = 0; // 1 + its index in the world's ragdolls; the user index of its bone bodies
     RagDollState state = RagDollState::New;
     float stillTime = 0.0f; // how long every bone has been slow
+    // In free flight as one piece since it was made: its joints are left out of the solver
+    // (newton_flight.cpp).
+    bool inFlight = false;
+    // While resting: the figures it lies on or leans against (by tag), whose motion would leave
+    // it held up by nothing or pinning them. Figures lying on top of it are not among them.
+    std::vector<int> supports;
     NewtonForceAndTorqueCallback callback = nullptr;
     std::vector<std::unique_ptr<NewtonRagDollBone>> bones; // in the order they were added
+};
+
+// Bullet's discrete world with three additions. Speculative contacts (newton_speculative.cpp):
+// before the solver runs, each fast body is swept along its motion against the static bodies
+// (the scene's boxes and resting figures), and every one it would reach within the sub-step
+// gets a contact at the distance left, so the solver stops it at the surface instead of letting
+// it tunnel through; moving bodies are left to the ordinary contacts, since sweeping them would
+// also throw overlapping figures apart. A guard after the motion (newton_box_guard.cpp): no bone
+// centre enters a scene box. A hook between finding the contacts and solving (BeforeSolve).
+class NewtonDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    ~NewtonDynamicsWorld() override { releasePredictiveContacts(); }
+    NewtonDynamicsWorld(const NewtonDynamicsWorld&) = delete;
+    NewtonDynamicsWorld& operator=(const NewtonDynamicsWorld&) = delete;
+
+    // Where a sweep first meets a static body.
+    struct Hit {
+        const btCollisionObject* Object;
+        btScalar Fraction;
+        btVector3 Normal; // on the static body, towards the moving one
+        btVector3 Point;  // on the static body's surface, where the two meet
+    };
+
+    // The scene's static boxes (not resting figures), which no bone centre may enter.
+    void AddSceneBox(const btCollisionObject* box) { SceneBoxes_.push_back(box); }
+    // Runs in every sub-step after the contacts are found and before the solver.
+    std::function<void()> BeforeSolve;
+
+protected:
+    void internalSingleStepSimulation(btScalar timeStep) override;
+    void createPredictiveContacts(btScalar timeStep) override;
+    void integrateTransforms(btScalar timeStep) override;
+    void calculateSimulationIslands() override;
+
+private:
+    void AddSpeculativeContacts(btRigidBody& body, const Hit& hit, const btVector3& travel);
+    void KeepOutOfSceneBoxes(btRigidBody& body, const btVector3& from);
+
+    std::vector<const btCollisionObject*> SceneBoxes_;
+    std::vector<btVector3> StepStart_; // the moving bodies' centres as the sub-step began
+    btVector3 SceneMin_, SceneMax_;    // bounds around all the scene's boxes
+};
+
+// Contacts between two boxes; those between a moving and a static box remember which side of
+// the static one the moving one came from (newton_sided_contacts.cpp).
+struct SidedBoxContacts : btCollisionAlgorithmCreateFunc {
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                   const btCollisionObjectWrapper* body0,
+                                                   const btCollisionObjectWrapper* body1) override;
 };
 
 // The body held by NewtonWorldGrabBody, if any (newton_grab.cpp).
@@ -77,12 +134,13 @@ struct NewtonWorld {
     NewtonWorld(const NewtonWorld&) = delete;
     NewtonWorld& operator=(const NewtonWorld&) = delete;
 
-    SameRagDollFilter filter; // outlives the pair cache that calls it
+    SameRagDollFilter filter;     // outlives the pair cache that calls it
+    SidedBoxContacts boxContacts; // outlives the dispatcher that calls it
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    NewtonDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<NewtonCollision>> collisions;
     std::vector<std::unique_ptr<NewtonBody>> bodies;
@@ -113,3 +171,12 @@ void WakeRagDoll(NewtonRagDoll* ragdoll);
 // Before each sub-step's callbacks: keeps the held figure, and the resting figures it touches,
 // moving, and adds the pull to the held body.
 void PullGrabbedBody(NewtonWorld& world);
+
+// Free flight: puts a new ragdoll's joints aside, and before each solve brings back those of
+// every ragdoll that touches something or is pulled out of shape.
+void StartFlight(NewtonRagDoll& ragdoll);
+void EndFlights(NewtonWorld& world);
+
+// Moves figures that overlap each other in the air apart as whole pieces, before the solver
+// (newton_overlap.cpp).
+void SeparateOverlappingFigures(NewtonWorld& world);

@@ -29,7 +29,8 @@ btMatrix3x3 JointBasis(const btVector3& twistAxis, const btVector3& lateralAxis)
 
 void ApplyLimits(NewtonRagDollBone& bone) {
     if (bone.joint != nullptr && bone.limited)
-        bone.joint->setLimit(bone.swingSpan, bone.swingSpan, bone.twistSpan);
+        bone.joint->setLimit(bone.swingSpan, bone.swingSpan, bone.twistSpan,
+                             newton_settings::kLimitSoftness, newton_settings::kLimitBias);
 }
 
 // The joint between bone and its parent, at bone's pose origin. Both frames are taken from the
@@ -76,6 +77,7 @@ void NewtonRagDollEnd(NewtonRagDoll* ragdoll) {
         }
     }
     ragdoll->state = RagDollState::Moving;
+    StartFlight(*ragdoll);
 }
 
 void NewtonRagDollSetForceAndTorqueCallback(NewtonRagDoll* ragdoll,

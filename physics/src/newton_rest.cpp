@@ -1,25 +1,67 @@
 // Resting figures. Bullet puts whole islands of touching bodies to sleep at once, and a pile
 // of figures is one island, so every landing would keep the whole pile awake. Here each figure
-// rests on its own instead: once all its bones have been slow for a while its bodies become
-// static (cheap: no pairs with the scene or other resting figures), and it moves again when
-// something moving hits it faster than a set speed, or when it is pushed from outside.
+// rests on its own instead: once all its bones have been slow for a while, and every figure it
+// lies on or leans against is still too, its bodies become static (cheap: no pairs with the
+// scene or other resting figures). It keeps the list of those supports, and it moves again when
+// - a moving body hits it faster than a set speed,
+// - a force or torque is added to one of its bodies from outside,
+// - one of its supports moves (a figure it came to rest on or against, or a moving one that
+//   got under it since): so waking spreads through a pile as far as things actually move, and
+//   nothing is left hovering or pinning a moving figure under it.
+// A figure that lands gently on top of or beside a resting one leaves it resting.
 #include "newton_internal.h"
 #include "newton_settings.h"
+
+#include <algorithm>
 
 using namespace newton_settings;
 
 namespace {
 
-NewtonRagDoll* RestingRagDollOf(NewtonWorld& world, const btCollisionObject* object) {
+NewtonRagDoll* RagDollOf(NewtonWorld& world, const btCollisionObject* object) {
     const int tag = object->getUserIndex();
     if (tag <= 0 || tag > static_cast<int>(world.ragdolls.size()))
         return nullptr;
-    NewtonRagDoll* ragdoll = world.ragdolls[static_cast<std::size_t>(tag - 1)].get();
-    return ragdoll->state == RagDollState::Resting ? ragdoll : nullptr;
+    return world.ragdolls[static_cast<std::size_t>(tag - 1)].get();
 }
 
-// Speed of the moving body at its contact points with the other, as it was before the sub-step
-// that brought them together.
+// Two figures touching, seen from the first: does the second lie on top of it, or hold it up
+// from below? (Neither: they touch side by side.)
+struct Touch {
+    NewtonRagDoll* Self;
+    NewtonRagDoll* Other;
+    bool OtherOnTop;
+    bool OtherBelow;
+};
+
+// Every touch between bones of two figures, once from each side.
+std::vector<Touch> Touches(NewtonWorld& world) {
+    std::vector<Touch> touches;
+    for (int i = 0; i < world.dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold& m = *world.dispatcher.getManifoldByIndexInternal(i);
+        NewtonRagDoll* a = RagDollOf(world, m.getBody0());
+        NewtonRagDoll* b = RagDollOf(world, m.getBody1());
+        if (a == nullptr || b == nullptr || a == b)
+            continue;
+        // The normal points from body 1 to body 0: its height says who lies on whom.
+        btScalar up = 0;
+        int touching = 0;
+        for (int p = 0; p < m.getNumContacts(); ++p)
+            if (m.getContactPoint(p).getDistance() < kTouchDistance) {
+                up += m.getContactPoint(p).m_normalWorldOnB.y();
+                ++touching;
+            }
+        if (touching == 0)
+            continue;
+        up /= static_cast<btScalar>(touching);
+        touches.push_back({a, b, up<-kOnTopCosine, up> kOnTopCosine});
+        touches.push_back({b, a, up > kOnTopCosine, up < -kOnTopCosine});
+    }
+    return touches;
+}
+
+// Speed of the moving body into the other at their contact points, as it was before the
+// sub-step that brought them together.
 bool HitsHard(const btPersistentManifold& manifold, bool moverIsBody0) {
     const btRigidBody* mover =
         btRigidBody::upcast(moverIsBody0 ? manifold.getBody0() : manifold.getBody1());
@@ -32,27 +74,42 @@ bool HitsHard(const btPersistentManifold& manifold, bool moverIsBody0) {
             moverIsBody0 ? point.getPositionWorldOnA() : point.getPositionWorldOnB();
         const btVector3 v =
             body->linearBefore + body->angularBefore.cross(at - mover->getCenterOfMassPosition());
-        if (v.length2() > kWakeSpeed * kWakeSpeed)
+        // The normal points from body 1 to body 0; only the speed into the other counts.
+        const btScalar approach = (moverIsBody0 ? -1 : 1) * v.dot(point.m_normalWorldOnB);
+        if (approach > kWakeSpeed)
             return true;
     }
     return false;
 }
 
-void WakeHitRagDolls(NewtonWorld& world) {
-    std::vector<NewtonRagDoll*> hit;
+void CollectHitRagDolls(NewtonWorld& world, std::vector<NewtonRagDoll*>& wake) {
     for (int i = 0; i < world.dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold& m = *world.dispatcher.getManifoldByIndexInternal(i);
         if (m.getNumContacts() == 0)
             continue;
-        if (NewtonRagDoll* r = RestingRagDollOf(world, m.getBody0()); r && HitsHard(m, false))
-            hit.push_back(r);
-        if (NewtonRagDoll* r = RestingRagDollOf(world, m.getBody1()); r && HitsHard(m, true))
-            hit.push_back(r);
+        NewtonRagDoll* a = RagDollOf(world, m.getBody0());
+        NewtonRagDoll* b = RagDollOf(world, m.getBody1());
+        if (a != nullptr && a->state == RagDollState::Resting && HitsHard(m, false))
+            wake.push_back(a);
+        if (b != nullptr && b->state == RagDollState::Resting && HitsHard(m, true))
+            wake.push_back(b);
     }
-    // Waking changes the world's pairs and manifolds: only after the scan.
-    for (NewtonRagDoll* ragdoll : hit)
-        if (ragdoll->state == RagDollState::Resting)
-            WakeRagDoll(ragdoll);
+}
+
+// The fastest any point of the figure's bones moves, roughly: centre speed plus spin times
+// half the bone's length.
+float FastestPoint(const NewtonRagDoll& ragdoll) {
+    float fastest = 0;
+    for (const auto& bone : ragdoll.bones) {
+        const btRigidBody& body = *bone->body->rigid;
+        fastest = std::max(fastest, body.getLinearVelocity().length() +
+                                        body.getAngularVelocity().length() * 0.5f * bone->length);
+    }
+    return fastest;
+}
+
+bool Moves(const NewtonRagDoll& ragdoll) {
+    return ragdoll.state == RagDollState::Moving && FastestPoint(ragdoll) > kSupportWakeSpeed;
 }
 
 bool IsStill(const NewtonRagDoll& ragdoll) {
@@ -63,6 +120,16 @@ bool IsStill(const NewtonRagDoll& ragdoll) {
             return false;
     }
     return true;
+}
+
+bool ReadyToRest(const NewtonRagDoll& ragdoll) {
+    return ragdoll.state == RagDollState::Moving && ragdoll.stillTime >= kRestTime;
+}
+
+void AddSupport(NewtonRagDoll& ragdoll, const NewtonRagDoll& support) {
+    if (std::find(ragdoll.supports.begin(), ragdoll.supports.end(), support.tag) ==
+        ragdoll.supports.end())
+        ragdoll.supports.push_back(support.tag);
 }
 
 void RestRagDoll(NewtonRagDoll& ragdoll) {
@@ -102,15 +169,48 @@ void WakeRagDoll(NewtonRagDoll* ragdoll) {
             dynamics.addConstraint(bone->joint.get(), true);
     ragdoll->state = RagDollState::Moving;
     ragdoll->stillTime = 0.0f;
+    ragdoll->supports.clear();
 }
 
 void UpdateResting(NewtonWorld& world) {
-    WakeHitRagDolls(world);
+    const std::vector<Touch> touches = Touches(world);
+    std::vector<NewtonRagDoll*> wake;
+    CollectHitRagDolls(world, wake);
+    for (const auto& ragdoll : world.ragdolls)
+        if (ragdoll->state == RagDollState::Resting)
+            for (int tag : ragdoll->supports)
+                if (Moves(*world.ragdolls[static_cast<std::size_t>(tag - 1)])) {
+                    wake.push_back(ragdoll.get());
+                    break;
+                }
+    // Waking changes the world's pairs and manifolds: only after the scan.
+    for (NewtonRagDoll* ragdoll : wake)
+        if (ragdoll->state == RagDollState::Resting)
+            WakeRagDoll(ragdoll);
+
+    for (const auto& ragdoll : world.ragdolls)
+        if (ragdoll->state == RagDollState::Moving)
+            ragdoll->stillTime = IsStill(*ragdoll) ? ragdoll->stillTime + kSubStep : 0.0f;
+    // A figure rests once it has been still long enough and so has every figure under or beside
+    // it (or those rest already); figures that hold each other up come to rest together.
     for (const auto& ragdoll : world.ragdolls) {
-        if (ragdoll->state != RagDollState::Moving)
+        if (!ReadyToRest(*ragdoll))
             continue;
-        ragdoll->stillTime = IsStill(*ragdoll) ? ragdoll->stillTime + kSubStep : 0.0f;
-        if (ragdoll->stillTime >= kRestTime)
-            RestRagDoll(*ragdoll);
+        // A figure that has stayed still much longer than that does not wait for a neighbour
+        // that jitters in place: its support is not going anywhere.
+        bool supported = ragdoll->stillTime >= kRestTimeAlone;
+        if (!supported) {
+            supported = true;
+            for (const Touch& t : touches)
+                if (t.Self == ragdoll.get() && !t.OtherOnTop &&
+                    t.Other->state != RagDollState::Resting && !ReadyToRest(*t.Other))
+                    supported = false;
+        }
+        if (!supported)
+            continue;
+        for (const Touch& t : touches)
+            if (t.Self == ragdoll.get() && !t.OtherOnTop)
+                AddSupport(*ragdoll, *t.Other);
+        RestRagDoll(*ragdoll);
     }
 }

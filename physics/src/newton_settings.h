@@ -1,44 +1,97 @@
-// The simulation settings of the physics layer, in one place. Values were chosen by measurement
-// with the program's scene and 1, 10 and 100 figures (bench/physics_bench); see the comments.
+// The simulation settings of the physics layer, in one place: what each means, the range in
+// which it is safe, and the benchmark that judges it (bench/physics_bench for cost, joints and
+// resting; bench/physics_stress for pass-through and overlapping figures). Measurements behind
+// the values are in bench/results/.
 #pragma once
+
+#include "physics/newton.h"
 
 namespace newton_settings {
 
-// Fixed internal sub-step, seconds.
-inline constexpr float kSubStep = 1.0f / 60.0f;
+// Fixed internal sub-step, seconds. Everything below is tuned for it; shorter sub-steps cost
+// proportionally more (physics_bench).
+inline constexpr float kSubStep = kNewtonSubStep;
 
 // Most sub-steps one NewtonUpdate runs; the rest of a longer step is dropped, not carried over,
-// so one slow frame cannot make the next ones slower. With 100 figures dropping, a sub-step
-// costs about 2 ms on average and 5 ms at worst (physics_bench, processor time on a shared
-// 2-core EPYC), so 8 bounds the physics of one frame to about 40 ms while still advancing in
-// full the 0.1 s that a frame drawn in 10 ms asks for (the program steps ten times the drawing
-// time).
-inline constexpr int kMaxSubSteps = 8;
+// so one slow frame cannot make the next ones slower. It must cover the 0.1 s that a frame
+// drawn in 10 ms asks for (6 sub-steps) and bound the worst frame's physics (physics_bench:
+// slowest_step_ms times this).
+inline constexpr int kMaxSubSteps = kNewtonMaxSubSteps;
 
-// Constraint solver iterations per sub-step: Bullet's default. Collision detection, not the
-// solver, dominates the cost of a pile; 5 iterations saved under 5 % and loosened the joints,
-// 20 did not tighten them further once the pile had come to rest.
+// Constraint solver iterations per sub-step (Bullet's default). 5-30 are safe; fewer loosen the
+// joints, more cost without tightening a resting pile (physics_bench: ratio, gap, overshoot).
 inline constexpr int kSolverIterations = 10;
 
-// Error reduction of the joints' positional part (Bullet's default is 0.2): at 0.8 a joint
-// pulled apart by an impact closes again within a few sub-steps; resting gaps stay near 0.01.
+// Error reduction of the joints' positional part (Bullet's default is 0.2), 0.2-0.9: higher
+// closes a joint pulled apart by an impact within fewer sub-steps (physics_bench: gap).
 inline constexpr float kJointErp = 0.8f;
 
-// A figure whose every bone stays under these speeds for kRestTime comes to rest (its bodies
-// turn static until something hits it). kRestTime must exceed the 2 * kRestLinear / 9.8 = 0.31 s
-// that a body in free flight spends under kRestLinear at the top of a hop, so that nothing
-// rests in mid-air. Bone jitter inside a pile reaches 2-5 rad/s, hence the angular bound.
-inline constexpr float kRestLinear = 1.5f;  // units/s
+// The joint limits start to resist at this fraction of their range (Bullet's default is 1: only
+// past the limit), so that a figure under the weight of a pile comes to rest within its limits
+// rather than bent past them (physics_bench: max_limit_overshoot_deg). kLimitBias is the
+// fraction of a limit's overshoot corrected per sub-step (Bullet's default).
+inline constexpr float kLimitSoftness = 0.9f;
+inline constexpr float kLimitBias = 0.3f;
+
+// A figure whose every bone stays under these speeds for kRestTime may come to rest (its bodies
+// turn static). kRestTime must exceed the 2 * kRestLinear / 9.8 s that a body in free flight
+// spends under kRestLinear at the top of a hop, so that nothing rests in mid-air; lower speed
+// bounds and longer times keep a pile awake longer (physics_bench: impact ratio, rest_s), higher
+// speed bounds freeze limbs that still slide (physics_stress woken_pile: dropped).
+inline constexpr float kRestLinear = 1.0f;  // units/s
 inline constexpr float kRestAngular = 5.0f; // rad/s
-inline constexpr float kRestTime = 0.5f;    // s
-// A resting figure moves again when a moving body meets it faster than this (a body dropped
-// from about 7.3 units; new figures land at about 34 units/s). The speed is the one before the
-// sub-step that brought them together: after it, the solver has already stopped the contact.
-// Lower values let the tumbling after each landing wake the figures around it. With 100
-// figures (physics_bench, ratio to plain Bullet, dropping / settling): 8 -> 0.59 / 0.39,
-// 12 -> 0.58 / 0.31, 16 -> 0.53 / 0.30 but with the settled joints further over their limits
-// (10.8 deg against 7.3 at 12). The earlier reading after the sub-step, at 5: 0.58 / 0.37.
+inline constexpr float kRestTime = 0.3f;    // s
+// A figure rests only once the figures under or beside it are still too, unless it has been
+// still for this long itself (physics_bench: rest_s).
+inline constexpr float kRestTimeAlone = 2.0f; // s
+
+// A resting figure moves again when a moving body runs into it faster than this at a contact
+// (the speed along the contact normal, before the sub-step that brought them together: after
+// it, the solver has already stopped the contact). About 7 units of drop; new figures land at
+// about 34 units/s. Lower values let the tumbling after each landing wake the figures around it
+// (physics_bench: impact ratio); higher ones let landings pass unfelt.
 inline constexpr float kWakeSpeed = 12.0f; // units/s
+
+// A resting figure moves again as soon as a figure it lies on or leans against moves faster
+// than this at any point. Lower values wake a pile further for each landing (physics_bench:
+// impact ratio, rest_s); it must stay low enough that nothing is left hovering or frozen out of
+// balance (the resting tests: a support pushed away, a woken settled pile).
+inline constexpr float kSupportWakeSpeed = 2.0f; // units/s
+// Contact points closer than this count as two figures touching (for resting, and for the
+// held figure waking those it touches).
+inline constexpr float kTouchDistance = 0.05f;
+// A figure counts as lying on top of another where their contact normal is within 45 degrees
+// of straight up: it leans on the other without holding it up.
+inline constexpr float kOnTopCosine = 0.7f;
+
+// A body that would move farther than this in one sub-step is swept against the static bodies
+// for speculative contacts (newton_speculative.cpp). Slower bodies sink into a box by at most
+// this much before their ordinary contacts act, and the sided contacts and the box guard keep
+// them on their side; it must stay under the thinnest bone (0.25). Lower values sweep many more
+// bodies in a tumbling pile (physics_bench: impact ratio; 0.05 cost 14 % more processor time
+// than 0.15) and higher ones let bones sink visibly into the boxes.
+inline constexpr float kSweepMotion = 0.15f; // units per sub-step
+// How far past the first touch the box detector looks for the touching features; a small
+// fraction of the thinnest bone.
+inline constexpr float kSweepOverlap = 0.02f;
+
+// Contacts between a bone and a static box (newton_sided_contacts.cpp) remember the side the bone
+// is on while it overlaps the box by less than kSideTrustDepth; a deeper contact whose normal
+// turns from that side by more than acos(kSideAgreement) is taken on the remembered side's
+// face instead. The depth must stay well under the smallest overlap at which Bullet's box test
+// can turn its normal (half the thinnest bone plus half the thinnest box: 0.375) and above the
+// overlap of ordinary resting contacts (physics_stress: passed_through).
+inline constexpr float kSideTrustDepth = 0.1f;
+inline constexpr float kSideAgreement = 0.5f;
+
+// Figures that overlap each other in the air are moved apart, each as one piece, at most this
+// fast (newton_overlap.cpp). Faster separates a crowd of new figures sooner; it adds no speed
+// to them either way (physics_stress overlap cases: off_floor, fastest_sideways).
+inline constexpr float kSeparationSpeed = 4.0f; // units/s
+
+// How far outside a scene box's face the guard puts a bone centre that crossed into it
+// (newton_box_guard.cpp); anything small and positive.
+inline constexpr float kBoxGuardGap = 0.001f;
 
 // A ragdoll with a bone whose centre leaves this cube (centred on the origin) is lost: it stops
 // where it is. Bodies that fly over the low walls would otherwise fall for ever.
@@ -70,7 +123,5 @@ inline constexpr double kGrabMaxAcceleration = 15.0;
 // about 0.03; deeper or later giving lets limbs through (grab_bench: inside).
 inline constexpr double kGrabGiveDepth = 0.03;
 inline constexpr double kGrabGiveRange = 0.05;
-// Contact points closer than this count as the held figure touching another.
-inline constexpr float kGrabTouchDistance = 0.05f;
 
 } // namespace newton_settings

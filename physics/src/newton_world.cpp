@@ -15,6 +15,17 @@ NewtonWorld::NewtonWorld() {
     // Sleeping bodies keep their bounds; moved static ones are refreshed by hand.
     dynamics.setForceUpdateAllAabbs(false);
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxContacts);
+    dynamics.BeforeSolve = [this] {
+        EndFlights(*this);
+        SeparateOverlappingFigures(*this);
+    };
+}
+
+void NewtonDynamicsWorld::calculateSimulationIslands() {
+    if (BeforeSolve)
+        BeforeSolve();
+    btDiscreteDynamicsWorld::calculateSimulationIslands();
 }
 
 bool SameRagDollFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {

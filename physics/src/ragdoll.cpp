@@ -3,72 +3,57 @@
 
 #include "physics/uniform_random.h"
 
-#include <numbers>
-
 namespace {
 
-constexpr float kSpineLength = 1.0f;
-constexpr float kShoulderOffset = 0.55f * kSpineLength;
-constexpr float kHipOffset = 0.35f * kSpineLength;
-constexpr float kBoneMass = 10.0f;
+constexpr float kShoulderOffset = 0.55f * kRagDollSpineLength;
+constexpr float kHipOffset = 0.35f * kRagDollSpineLength;
 constexpr float kGravity = 9.8f;
 constexpr TVector3 kFixedColor{0.95f, 0.8f, 0.95f};
+constexpr float L = kRagDollSpineLength;
 
-struct TBoneRow {
-    TRagDollBone* TRagDoll::*Field;
-    const char* Name;
-    TVector3 Size;
-    TVector3 Translation; // the root's is the spawn position
-    TVector3 Rotation;    // degrees about x, y, z
-    bool FigureColor;     // false: the fixed colour
+constexpr TSkeletonBone kSkeleton[] = {
+    {"Spine0_Bone", -1, {1, 0.5f, 1}, {}, {90, 0, 90}, true},
+    {"Spine1_Bone", 0, {1, 0.5f, 1}, {L, 0, 0}, {0, 0, 0}, true},
+    {"head_Bone", 1, {0.5f, 0.5f, 0.5f}, {L, 0, 0}, {0, 0, 0}, false},
+    {"rUpperArm_Bone", 1, {0.75f, 0.25f, 0.25f}, {L, 0, kShoulderOffset}, {0, -90, 90}, true},
+    {"rLowerArm_Bone", 3, {0.75f, 0.25f, 0.25f}, {0.75f, 0, 0}, {0, 0, 0}, false},
+    {"lUpperArm_Bone", 1, {0.75f, 0.25f, 0.25f}, {L, 0, -kShoulderOffset}, {0, 90, 90}, true},
+    {"lLowerArm_Bone", 5, {0.75f, 0.25f, 0.25f}, {0.75f, 0, 0}, {0, 0, 0}, false},
+    {"rUpperleg_Bone", 0, {1, 0.375f, 0.375f}, {0, 0, kHipOffset}, {0, 0, 180}, true},
+    {"rLowerleg_Bone", 7, {1, 0.325f, 0.325f}, {1, 0, 0}, {0, 0, 0}, false},
+    {"lUpperleg_Bone", 0, {1, 0.375f, 0.375f}, {0, 0, -kHipOffset}, {0, 0, 180}, true},
+    {"lLowerleg_Bone", 9, {1, 0.325f, 0.325f}, {1, 0, 0}, {0, 0, 0}, false},
 };
 
-// In ID order.
-constexpr TBoneRow kSkeleton[] = {
-    {&TRagDoll::Spine0, "Spine0_Bone", {1, 0.5f, 1}, {}, {90, 0, 90}, true},
-    {&TRagDoll::Spine1, "Spine1_Bone", {1, 0.5f, 1}, {kSpineLength, 0, 0}, {0, 0, 0}, true},
-    {&TRagDoll::Head, "head_Bone", {0.5f, 0.5f, 0.5f}, {kSpineLength, 0, 0}, {0, 0, 0}, false},
-    {&TRagDoll::RUpperArm,
-     "rUpperArm_Bone",
-     {0.75f, 0.25f, 0.25f},
-     {kSpineLength, 0, kShoulderOffset},
-     {0, -90, 90},
-     true},
-    {&TRagDoll::RLowerArm,
-     "rLowerArm_Bone",
-     {0.75f, 0.25f, 0.25f},
-     {0.75f, 0, 0},
-     {0, 0, 0},
-     false},
-    {&TRagDoll::LUpperArm,
-     "lUpperArm_Bone",
-     {0.75f, 0.25f, 0.25f},
-     {kSpineLength, 0, -kShoulderOffset},
-     {0, 90, 90},
-     true},
-    {&TRagDoll::LLowerArm,
-     "lLowerArm_Bone",
-     {0.75f, 0.25f, 0.25f},
-     {0.75f, 0, 0},
-     {0, 0, 0},
-     false},
-    {&TRagDoll::RUpperLeg,
-     "rUpperleg_Bone",
-     {1, 0.375f, 0.375f},
-     {0, 0, kHipOffset},
-     {0, 0, 180},
-     true},
-    {&TRagDoll::RLowerLeg, "rLowerleg_Bone", {1, 0.325f, 0.325f}, {1, 0, 0}, {0, 0, 0}, false},
-    {&TRagDoll::LUpperLeg,
-     "lUpperleg_Bone",
-     {1, 0.375f, 0.375f},
-     {0, 0, -kHipOffset},
-     {0, 0, 180},
-     true},
-    {&TRagDoll::LLowerLeg, "lLowerleg_Bone", {1, 0.325f, 0.325f}, {1, 0, 0}, {0, 0, 0}, false},
+// The named field of each row, in ID order.
+constexpr TRagDollBone* TRagDoll::*kFields[] = {
+    &TRagDoll::Spine0,    &TRagDoll::Spine1,    &TRagDoll::Head,      &TRagDoll::RUpperArm,
+    &TRagDoll::RLowerArm, &TRagDoll::LUpperArm, &TRagDoll::LLowerArm, &TRagDoll::RUpperLeg,
+    &TRagDoll::RLowerLeg, &TRagDoll::LUpperLeg, &TRagDoll::LLowerLeg,
 };
+static_assert(std::size(kFields) == std::size(kSkeleton));
 
 } // namespace
+
+std::span<const TSkeletonBone> RagDollSkeleton() {
+    return kSkeleton;
+}
+
+TMatrix4 SkeletonBonePose(const TSkeletonBone& row, const TVector3& position) {
+    const TVector3 t = row.Parent < 0 ? position : row.Translation;
+    TMatrix4 pose{};
+    MatrixSetIdentity(pose);
+    MatrixSetTranslation(pose, MakeVector4(t.x, t.y, t.z));
+    MatrixSetRotation(pose, row.Rotation);
+    return pose;
+}
+
+void SkeletonLimitDirections(const TMatrix4& pose, TVector3& coneDir, TVector3& lateralDir) {
+    coneDir = MakeVector3(1, 0, 0);
+    lateralDir = MakeVector3(0, 0, 1);
+    MatrixRotateVector(pose, coneDir);
+    MatrixRotateVector(pose, lateralDir);
+}
 
 void TRagDollBone::AddChild(TRagDollBone* child) {
     Children.push_back(child);
@@ -81,30 +66,23 @@ TRagDoll::TRagDoll(NewtonWorld* world, const TVector3& position) {
     color.z = static_cast<float>(UniformRandom());
 
     Bones.reserve(std::size(kSkeleton));
-    for (const TBoneRow& row : kSkeleton) {
+    for (std::size_t id = 0; id < std::size(kSkeleton); ++id) {
+        const TSkeletonBone& row = kSkeleton[id];
         auto bone = std::make_unique<TRagDollBone>();
         bone->Color = row.FigureColor ? color : kFixedColor;
         bone->Size = row.Size;
-        const TVector3 t = Bones.empty() ? position : row.Translation;
-        MatrixSetIdentity(bone->Matrix);
-        MatrixSetTranslation(bone->Matrix, MakeVector4(t.x, t.y, t.z));
-        MatrixSetRotation(bone->Matrix, row.Rotation);
-        bone->ID = static_cast<std::int32_t>(Bones.size());
+        bone->Matrix = SkeletonBonePose(row, position);
+        bone->ID = static_cast<std::int32_t>(id);
         bone->Name = row.Name;
-        this->*row.Field = bone.get();
+        this->*kFields[id] = bone.get();
         Bones.push_back(std::move(bone));
     }
-
-    Spine0->AddChild(Spine1);
-    Spine1->AddChild(Head);
-    Spine1->AddChild(RUpperArm);
-    RUpperArm->AddChild(RLowerArm);
-    Spine1->AddChild(LUpperArm);
-    LUpperArm->AddChild(LLowerArm);
-    Spine0->AddChild(RUpperLeg);
-    RUpperLeg->AddChild(RLowerLeg);
-    Spine0->AddChild(LUpperLeg);
-    LUpperLeg->AddChild(LLowerLeg);
+    // In ID order this is Spine1 to Spine0, Head to Spine1, RUpperArm to Spine1, RLowerArm to
+    // RUpperArm, LUpperArm to Spine1, ... LLowerLeg to LUpperLeg: the attachment order.
+    for (const auto& bone : Bones)
+        if (const std::int32_t parent = kSkeleton[static_cast<std::size_t>(bone->ID)].Parent;
+            parent >= 0)
+            Bones[static_cast<std::size_t>(parent)]->AddChild(bone.get());
 
     Handle = NewtonCreateRagDoll(world);
     NewtonRagDollBegin(Handle);
@@ -118,20 +96,12 @@ TRagDoll::~TRagDoll() = default;
 
 void TRagDoll::RegisterBone(NewtonRagDoll* handle, NewtonRagDollBone* parent, TRagDollBone* bone) {
     NewtonRagDollBone* h =
-        NewtonRagDollAddBone(handle, parent, nullptr, kBoneMass, &bone->Matrix, &bone->Size);
+        NewtonRagDollAddBone(handle, parent, nullptr, kRagDollBoneMass, &bone->Matrix, &bone->Size);
     NewtonRagDollBoneSetID(h, bone->ID);
-    // The limit directions, read in the parent's pose frame: A = (m0, m4, m8) and
-    // B = (m2, m6, m10) of the bone's relative pose, x and z turned by MatrixRotateVector. The
-    // pose itself turns by the transpose, so A is the bone's own x axis only where its rotation
-    // is a half turn or none (legs, lower limbs); for an upper arm A is the shoulder line
-    // (Spine1's z) while the arm lies along Spine1's -y.
-    TVector3 coneDir = MakeVector3(1, 0, 0);
-    TVector3 lateralDir = MakeVector3(0, 0, 1);
-    MatrixRotateVector(bone->Matrix, coneDir);
-    MatrixRotateVector(bone->Matrix, lateralDir);
-    constexpr float kQuarterPi = std::numbers::pi_v<float> / 4;
-    constexpr float kHalfPi = std::numbers::pi_v<float> / 2;
-    NewtonRagDollBoneSetLimits(h, &coneDir, -kQuarterPi, kQuarterPi, -kHalfPi, &lateralDir, 0, 0);
+    TVector3 coneDir, lateralDir;
+    SkeletonLimitDirections(bone->Matrix, coneDir, lateralDir);
+    NewtonRagDollBoneSetLimits(h, &coneDir, -kRagDollConeAngle, kRagDollConeAngle,
+                               -kRagDollTwistAngle, &lateralDir, 0, 0);
     bone->Body = NewtonRagDollBoneGetBody(h);
     for (TRagDollBone* child : bone->Children)
         RegisterBone(handle, h, child);

@@ -9,8 +9,7 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 60;
-constexpr float kFloorTop = -4.5f;
+constexpr float kStep = kNewtonSubStep;
 
 TVector3 Add(const TVector3& a, const TVector3& b) {
     return {a.x + b.x, a.y + b.y, a.z + b.z};
@@ -37,11 +36,6 @@ const TRagDollBone* FindBone(const TRagDoll& figure, const NewtonBody* body) {
         if (bone->Body == body)
             return bone.get();
     return nullptr;
-}
-
-bool AnyAwake(const TRagDoll& figure) {
-    return std::any_of(figure.Bones.begin(), figure.Bones.end(),
-                       [](const auto& bone) { return NewtonBodyIsAwake(bone->Body); });
 }
 
 float LowestBoneBottom(const TRagDoll& figure) {

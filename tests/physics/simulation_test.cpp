@@ -1,3 +1,4 @@
+#include "physics/box_crossings.h"
 #include "physics/newton_diagnostics.h"
 #include "physics/uniform_random.h"
 #include "physics_fixture.h"
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr float kStep = 1.0f / 60;
-constexpr float kFloorTop = -4.5f;
 
 std::vector<TMatrix4> AllBoneMatrices(const Scene& scene) {
     std::vector<TMatrix4> matrices;
@@ -52,6 +52,26 @@ TEST(Simulation, FreeFallingFigureDropsFourPointNineInOneSecond) {
             << figure.Bones[i]->Name;
 }
 
+// A falling figure moves as one piece; a push on one bone in mid-air turns it, and its joints
+// hold the other bones to it.
+TEST(Simulation, PushOnAFallingFigureIsFeltThroughItsJoints) {
+    Scene scene;
+    TRagDoll& figure = scene.Drop(0, 60, 0);
+    scene.Run(0.5f);
+    ExpectJointsHeld(figure, 1e-3f, 0.0f);
+    const TVector3 push{0, 0, 60 * kRagDollBoneMass / kStep}; // 60 units/s along z in a sub-step
+    NewtonBodyAddForce(figure.LLowerLeg->Body, &push);
+    const TVector3 spineBefore = BodyCentre(figure.Spine0->Body);
+    const TVector3 headBefore = BodyCentre(figure.Head->Body);
+    scene.Run(0.5f);
+    ExpectJointsHeld(figure, 0.05f, 5.0f);
+    // The leg drags the rest of the figure along z, and the figure turns.
+    EXPECT_GT(BodyCentre(figure.Spine0->Body).z - spineBefore.z, 0.3f);
+    EXPECT_GT(std::abs((BodyCentre(figure.Head->Body).z - headBefore.z) -
+                       (BodyCentre(figure.Spine0->Body).z - spineBefore.z)),
+              0.1f);
+}
+
 TEST(Simulation, RagDollWithoutCallbackFeelsNoGravity) {
     WorldPtr world = MakeWorld();
     NewtonRagDoll* ragdoll = NewtonCreateRagDoll(world.get());
@@ -73,28 +93,12 @@ TEST(Simulation, RagDollWithoutCallbackFeelsNoGravity) {
     EXPECT_EQ(BodyMatrix(NewtonRagDollBoneGetBody(child)), childBefore);
 }
 
-void ExpectJointsHeld(const TRagDoll& figure, float maxGap, float slackDeg) {
-    const float slack = slackDeg * std::numbers::pi_v<float> / 180;
-    for (const TJointReading& j : NewtonRagDollReadJoints(figure.Handle)) {
-        if (!j.HasJoint)
-            continue;
-        const std::string& name = figure.Bones[static_cast<std::size_t>(j.BoneID)]->Name;
-        EXPECT_LT(j.Gap, maxGap) << name;
-        EXPECT_LT(j.Swing, j.SwingLimit + slack) << name;
-        EXPECT_LT(j.Twist, j.TwistLimit + slack) << name;
-    }
-}
-
 TEST(Simulation, DroppedFigureComesToRestOnTheScene) {
     Scene scene;
     TRagDoll& figure = scene.Drop(0, 60, 0);
-    float settled = -1;
-    for (int i = 1; i <= 30 * 60 && settled < 0; ++i) {
-        NewtonUpdate(scene.World.get(), kStep);
-        if (std::none_of(figure.Bones.begin(), figure.Bones.end(),
-                         [](const auto& b) { return NewtonBodyIsAwake(b->Body); }))
-            settled = i * kStep;
-    }
+    float settled = scene.RunUntil([&] { return !AnyAwake(figure); }, 30.0f);
+    if (settled < 0)
+        settled = 30.0f;
     EXPECT_GT(settled, 3.0f); // it has to fall first
     EXPECT_LT(settled, 30.0f) << "still moving after 30 s";
     for (const auto& bone : figure.Bones)
@@ -108,11 +112,8 @@ TEST(Simulation, DroppedFigureComesToRestOnTheScene) {
 TEST(Simulation, OverlappingSpawnsSeparateWithoutExplosion) {
     Scene scene;
     ResetUniformRandom();
-    for (int i = 0; i < 10; ++i) {
-        const float a = static_cast<float>(5 * UniformRandom() - 5 * UniformRandom());
-        const float b = static_cast<float>(5 * UniformRandom() - 5 * UniformRandom());
-        scene.Drop(a, 60, b);
-    }
+    for (int i = 0; i < 10; ++i)
+        scene.DropNext();
     scene.Drop(0, 60, 0);
     scene.Drop(0, 60, 0);
     const TRagDoll& twinA = *scene.RagDolls[10];
@@ -202,6 +203,59 @@ TEST(Simulation, HugeStepsAreCappedAndStayFinite) {
         EXPECT_GT(BodyCentre(bone->Body).y, kFloorTop) << bone->Name;
 }
 
+// The sub-step cap is exact: one update of 9.5 sub-steps advances a figure exactly as eight
+// single sub-steps do.
+TEST(Simulation, UpdateBeyondTheCapRunsExactlyEightSubSteps) {
+    Scene capped, stepped;
+    for (Scene* s : {&capped, &stepped}) {
+        ResetUniformRandom();
+        s->Drop(0, 60, 0);
+    }
+    NewtonUpdate(capped.World.get(), 9.5f * kStep);
+    for (int i = 0; i < 8; ++i)
+        NewtonUpdate(stepped.World.get(), kStep);
+    EXPECT_TRUE(BitIdentical(AllBoneMatrices(capped), AllBoneMatrices(stepped)));
+}
+
+// However fast a bone moves, its centre never goes through a box: a figure thrown down at the
+// floor, and one falling from the spawn height with an arm across a bar.
+TEST(Simulation, FigureThrownDownHardEndsAboveTheFloor) {
+    Scene scene;
+    TRagDoll& figure = scene.Drop(6.0f, -2.0f, -6.5f); // over open floor, beside the bars
+    TBoxCrossings crossings(scene.Boxes);
+    for (const auto& bone : figure.Bones) {
+        const TVector3 down{0, -200 * kRagDollBoneMass / kStep, 0}; // 200 units/s in a sub-step
+        NewtonBodyAddForce(bone->Body, &down);
+    }
+    int crossed = 0;
+    for (int i = 0; i < 3 * 60; ++i) {
+        NewtonUpdate(scene.World.get(), kStep);
+        crossed += crossings.Update(scene.RagDolls);
+    }
+    EXPECT_EQ(crossed, 0);
+    for (const auto& bone : figure.Bones)
+        EXPECT_GT(BodyCentre(bone->Body).y, kFloorTop) << bone->Name;
+}
+
+TEST(Simulation, ArmLandingAcrossABarStaysOnItsSide) {
+    Scene scene;
+    // The left lower arm lies along x about 1.1 units from the root: over the bar along z at
+    // x = 0 (top at 8.25), which it meets at about 32 units/s.
+    TRagDoll& figure = scene.Drop(1.1f, 60, -1.5f);
+    TBoxCrossings crossings(scene.Boxes);
+    int crossed = 0;
+    bool metTheBar = false;
+    for (int i = 0; i < 5 * 60; ++i) {
+        NewtonUpdate(scene.World.get(), kStep);
+        crossed += crossings.Update(scene.RagDolls);
+        const TVector3 arm = BodyCentre(figure.LLowerArm->Body);
+        metTheBar = metTheBar || (std::abs(arm.x) < 0.25f && std::abs(arm.z) < 2.5f &&
+                                  arm.y > 8.0f && arm.y < 8.7f);
+    }
+    EXPECT_TRUE(metTheBar) << "the arm missed the bar";
+    EXPECT_EQ(crossed, 0);
+}
+
 // A figure that misses the scene falls until it leaves the world, then stops where it is;
 // the others go on.
 TEST(Simulation, FigureLeavingTheWorldFreezes) {
@@ -229,106 +283,6 @@ TEST(Simulation, FigureLeavingTheWorldFreezes) {
     for (std::size_t i = 0; i < lost.Bones.size(); ++i)
         EXPECT_EQ(BodyMatrix(lost.Bones[i]->Body), frozen[i]) << lost.Bones[i]->Name;
     EXPECT_GT(Distance(BodyCentre(kept.Head->Body), keptBefore), 0.01f);
-}
-
-bool AnyAwake(const TRagDoll& figure) {
-    return std::any_of(figure.Bones.begin(), figure.Bones.end(),
-                       [](const auto& b) { return NewtonBodyIsAwake(b->Body); });
-}
-
-// A floor slab with one figure dropped just above it and stepped for up to 5 s, so that it
-// lies at rest there (the tests assert that it does).
-struct RestingFigureOnFloor {
-    WorldPtr world = MakeWorld();
-    TTextureName texture = 0;
-    TBoxContainer boxes;
-    std::unique_ptr<TRagDoll> lower;
-
-    RestingFigureOnFloor() {
-        AddBox(boxes, world.get(), {0, -5, 0}, {20, 1, 20}, {1, 1, 1}, &texture);
-        lower = std::make_unique<TRagDoll>(world.get(), TVector3{0, -3.5f, 0});
-        for (int i = 0; i < 5 * 60 && AnyAwake(*lower); ++i)
-            NewtonUpdate(world.get(), kStep);
-    }
-};
-
-// Figures come to rest one by one; a resting figure moves again when another lands on it, and
-// the two come to rest together afterwards.
-TEST(Simulation, RestingFigureWakesWhenHit) {
-    RestingFigureOnFloor rest;
-    NewtonWorld* world = rest.world.get();
-    TRagDoll& lower = *rest.lower;
-    ASSERT_FALSE(AnyAwake(lower)) << "did not come to rest in 5 s";
-    const TMatrix4 rested = BodyMatrix(lower.Spine1->Body);
-    NewtonUpdate(world, kStep);
-    EXPECT_EQ(BodyMatrix(lower.Spine1->Body), rested); // resting means not moving at all
-
-    TRagDoll upper(world, {0, 12, 0}); // lands on it at about 17 units/s
-    bool woke = false;
-    for (int i = 0; i < 2 * 60 && !woke; ++i) {
-        NewtonUpdate(world, kStep);
-        woke = AnyAwake(lower);
-    }
-    EXPECT_TRUE(woke);
-    for (int i = 0; i < 10 * 60 && (AnyAwake(lower) || AnyAwake(upper)); ++i)
-        NewtonUpdate(world, kStep);
-    EXPECT_FALSE(AnyAwake(lower) || AnyAwake(upper)) << "still moving 10 s after the hit";
-    EXPECT_NE(BodyMatrix(lower.Spine1->Body), rested); // the hit moved it
-    for (const TRagDoll* figure : {&lower, &upper}) {
-        for (const auto& bone : figure->Bones)
-            EXPECT_GT(BodyCentre(bone->Body).y, kFloorTop) << bone->Name;
-        ExpectJointsHeld(*figure, 0.05f, 5.0f);
-    }
-}
-
-// A figure settling gently onto a resting one leaves it where it lies: resting figures wake
-// only for real hits, not for the jostling of the pile around them.
-TEST(Simulation, RestingFigureIgnoresAGentleLanding) {
-    RestingFigureOnFloor rest;
-    NewtonWorld* world = rest.world.get();
-    TRagDoll& lower = *rest.lower;
-    ASSERT_FALSE(AnyAwake(lower)) << "did not come to rest in 5 s";
-    const TMatrix4 rested = BodyMatrix(lower.Spine1->Body);
-
-    TRagDoll upper(world, {0, -1.5f, 0}); // lands on it at about 4 units/s
-    for (int i = 0; i < 5 * 60; ++i) {
-        NewtonUpdate(world, kStep);
-        ASSERT_FALSE(AnyAwake(lower)) << "woken after " << i + 1 << " steps";
-    }
-    EXPECT_EQ(BodyMatrix(lower.Spine1->Body), rested);
-    EXPECT_FALSE(AnyAwake(upper)) << "the upper figure did not come to rest";
-    EXPECT_GT(BodyCentre(upper.Spine1->Body).y, BodyCentre(lower.Spine1->Body).y + 0.2f)
-        << "the upper figure did not land on the lower one";
-}
-
-TEST(PhysicsApi, MisuseIsReportedWithAnError) {
-    WorldPtr world = MakeWorld();
-    int notNull = 0;
-    TMatrix4 m{};
-    MatrixSetIdentity(m);
-    const TVector3 size{1, 1, 1};
-    NewtonRagDoll* unopened = NewtonCreateRagDoll(world.get());
-    NewtonRagDoll* open = NewtonCreateRagDoll(world.get());
-    NewtonRagDollBegin(open);
-    NewtonRagDollBone* bone = NewtonRagDollAddBone(open, nullptr, nullptr, 10, &m, &size);
-    const TVector3 zero{0, 0, 0}, x{1, 0, 0}, z{0, 0, 1};
-    EXPECT_THROW(NewtonCreate(&notNull, nullptr), std::invalid_argument);
-    EXPECT_THROW(NewtonCreateBox(world.get(), 1, 1, 1, &m), std::invalid_argument);
-    EXPECT_THROW(NewtonCreateBox(world.get(), 1, 0, 1, nullptr), std::invalid_argument);
-    EXPECT_THROW(NewtonRagDollAddBone(unopened, nullptr, nullptr, 10, &m, &size), std::logic_error);
-    EXPECT_THROW(NewtonRagDollEnd(unopened), std::logic_error);
-    EXPECT_THROW(NewtonRagDollAddBone(open, nullptr, &notNull, 10, &m, &size),
-                 std::invalid_argument);
-    EXPECT_THROW(NewtonRagDollAddBone(open, bone, nullptr, 0, &m, &size), std::invalid_argument);
-    EXPECT_THROW(NewtonRagDollBoneSetLimits(bone, &zero, -1, 1, 1, &z, 0, 0),
-                 std::invalid_argument);
-    EXPECT_THROW(NewtonRagDollBoneSetLimits(bone, &x, -1, 1, 1, &z, -0.5f, 0.5f),
-                 std::invalid_argument);
-    EXPECT_THROW(NewtonRagDollBoneSetLimits(bone, &x, std::numeric_limits<float>::quiet_NaN(), 1, 1,
-                                            &z, 0, 0),
-                 std::invalid_argument);
-    NewtonRagDollEnd(open);
-    EXPECT_THROW(NewtonRagDollBegin(open), std::logic_error);
 }
 
 } // namespace

@@ -31,9 +31,13 @@ using NewtonForceAndTorqueCallback = void (*)(NewtonBody* body);
 NewtonWorld* NewtonCreate(void* mallocFnt, void* freeFnt);
 void NewtonDestroy(NewtonWorld* world);
 
-// Advances the world by timestep seconds in fixed internal sub-steps, with a cap on their
-// number per call. A step of 0, a negative step, NaN or infinity advances nothing.
+// Advances the world by timestep seconds in fixed internal sub-steps of kNewtonSubStep, at most
+// kNewtonMaxSubSteps per call (the rest of a longer step is dropped, not carried over). Time
+// short of a whole sub-step is kept for the next call. A step of 0, a negative step, NaN or
+// infinity advances nothing.
 void NewtonUpdate(NewtonWorld* world, float timestep);
+inline constexpr float kNewtonSubStep = 1.0f / 60.0f;
+inline constexpr int kNewtonMaxSubSteps = 8;
 
 // A box of full extents dx, dy, dz centred on its body's origin; offsetMatrix must be null.
 NewtonCollision* NewtonCreateBox(NewtonWorld* world, float dx, float dy, float dz,

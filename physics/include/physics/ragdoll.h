@@ -9,8 +9,38 @@
 
 #include <cstdint>
 #include <memory>
+#include <numbers>
+#include <span>
 #include <string>
 #include <vector>
+
+// The skeleton every figure is built from, as data: one row per bone in ID order. A bone's
+// parent has a lower ID, and each parent's children attach in ID order.
+struct TSkeletonBone {
+    const char* Name;
+    std::int32_t Parent;  // -1 for the root
+    TVector3 Size;        // full box extents along the bone's local x, y, z
+    TVector3 Translation; // relative to the parent's pose; the root's is the spawn position
+    TVector3 Rotation;    // degrees about x, y, z (MatrixSetRotation)
+    bool FigureColor;     // false: the fixed colour
+};
+
+inline constexpr float kRagDollSpineLength = 1.0f;
+inline constexpr float kRagDollBoneMass = 10.0f;
+// Every joint's limits: the swing cone's half angle about direction A and the twist about it.
+inline constexpr float kRagDollConeAngle = std::numbers::pi_v<float> / 4;
+inline constexpr float kRagDollTwistAngle = std::numbers::pi_v<float> / 2;
+
+// The eleven rows, index = ID.
+std::span<const TSkeletonBone> RagDollSkeleton();
+// A bone's pose matrix: the row's translation (the root: position) and rotation.
+TMatrix4 SkeletonBonePose(const TSkeletonBone& row, const TVector3& position);
+// The joint limit directions of a bone posed by pose (relative to its parent), read in the
+// parent's pose frame: A = (m0, m4, m8) and B = (m2, m6, m10), x and z turned by
+// MatrixRotateVector. The pose itself turns by the transpose, so A is the bone's own x axis
+// only where its rotation is a half turn or none (legs, lower limbs); for an upper arm A is the
+// shoulder line (Spine1's z) while the arm lies along Spine1's -y.
+void SkeletonLimitDirections(const TMatrix4& pose, TVector3& coneDir, TVector3& lateralDir);
 
 class TRagDollBone {
 public:

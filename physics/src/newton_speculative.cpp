@@ -1,0 +1,153 @@
+// Speculative contacts against static bodies: what keeps fast bones from passing through the
+// boxes (a 1/60 s sub-step lets a 34 units/s limb cross a 0.5-unit bar).
+#include "newton_internal.h"
+#include "newton_settings.h"
+
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
+#include <vector>
+
+using namespace newton_settings;
+
+namespace {
+
+// Every static body the sweep meets, each at its first contact.
+using Hit = NewtonDynamicsWorld::Hit;
+
+class StaticHits : public btCollisionWorld::ConvexResultCallback {
+public:
+    StaticHits(const btCollisionObject* me, const btVector3& motion) : Me_(me), Motion_(motion) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return other != Me_ && other->isStaticOrKinematicObject() &&
+               ConvexResultCallback::needsCollision(proxy);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                             bool normalInWorldSpace) override {
+        const btVector3 normal = normalInWorldSpace
+                                     ? result.m_hitNormalLocal
+                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                           result.m_hitNormalLocal;
+        if (normal.dot(Motion_) >= 0) // moving away from it, or along it
+            return m_closestHitFraction;
+        for (Hit& hit : Hits)
+            if (hit.Object == result.m_hitCollisionObject) {
+                if (result.m_hitFraction < hit.Fraction)
+                    hit = {result.m_hitCollisionObject, result.m_hitFraction, normal,
+                           result.m_hitPointLocal};
+                return m_closestHitFraction;
+            }
+        Hits.push_back(
+            {result.m_hitCollisionObject, result.m_hitFraction, normal, result.m_hitPointLocal});
+        return m_closestHitFraction; // keep looking: a later box may need its own contact
+    }
+
+    std::vector<Hit> Hits;
+
+private:
+    const btCollisionObject* Me_;
+    btVector3 Motion_;
+};
+
+// The contact points of two boxes that overlap a little.
+class BoxContacts : public btDiscreteCollisionDetectorInterface::Result {
+public:
+    struct Point {
+        btVector3 Normal; // on the static box, towards the body
+        btVector3 OnStatic;
+        btScalar Depth; // negative: overlapping
+    };
+    void setShapeIdentifiersA(int, int) override {}
+    void setShapeIdentifiersB(int, int) override {}
+    void addContactPoint(const btVector3& normal, const btVector3& onStatic,
+                         btScalar depth) override {
+        Points.push_back({normal, onStatic, depth});
+    }
+    std::vector<Point> Points;
+};
+
+} // namespace
+
+// A body that reaches a static box within the sub-step gets the contact points of a face, an
+// edge or a corner, as the two boxes would touch there, each with the distance left to it; one
+// point alone would let the body pivot about it and swing through.
+void NewtonDynamicsWorld::AddSpeculativeContacts(btRigidBody& body, const Hit& hit,
+                                                 const btVector3& travel) {
+    const btTransform& from = body.getWorldTransform();
+    // Where the body would first touch, pushed a little into the other box so that the box
+    // detector finds the touching features.
+    const btVector3 shift = travel - hit.Normal * kSweepOverlap;
+    const btTransform touching(from.getBasis(), from.getOrigin() + shift);
+    BoxContacts contacts;
+    if (body.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+        hit.Object->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        btBoxBoxDetector detector(static_cast<const btBoxShape*>(body.getCollisionShape()),
+                                  static_cast<const btBoxShape*>(hit.Object->getCollisionShape()));
+        btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+        input.m_transformA = touching;
+        input.m_transformB = hit.Object->getWorldTransform();
+        detector.getClosestPoints(input, contacts, nullptr);
+    }
+    if (contacts.Points.empty()) // the swept point alone
+        contacts.Points.push_back({hit.Normal, hit.Point, -kSweepOverlap});
+
+    btPersistentManifold* manifold = m_dispatcher1->getNewManifold(&body, hit.Object);
+    m_predictiveManifolds.push_back(manifold);
+    for (const BoxContacts::Point& p : contacts.Points) {
+        // The body's point as it is now, and its distance to the static surface along the normal.
+        const btVector3 onBody = p.OnStatic + p.Normal * p.Depth - shift;
+        const btScalar distance = (onBody - p.OnStatic).dot(p.Normal);
+        btManifoldPoint point(from.invXform(onBody),
+                              hit.Object->getWorldTransform().invXform(p.OnStatic), p.Normal,
+                              distance);
+        const int index = manifold->addManifoldPoint(point, /*isPredictive=*/true);
+        btManifoldPoint& added = manifold->getContactPoint(index);
+        added.m_combinedRestitution = 0;
+        added.m_combinedFriction = body.getFriction() * hit.Object->getFriction();
+        added.m_positionWorldOnA = onBody;
+        added.m_positionWorldOnB = p.OnStatic;
+    }
+}
+
+void NewtonDynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+    releasePredictiveContacts();
+    // Bounds around every static body: a body whose motion stays clear of them is not swept
+    // (a figure falling from the spawn height, most of the way down).
+    btVector3 staticMin(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), staticMax = -staticMin;
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        const btCollisionObject& object = *m_collisionObjects[i];
+        if (object.isStaticOrKinematicObject() && object.getBroadphaseHandle() != nullptr) {
+            staticMin.setMin(object.getBroadphaseHandle()->m_aabbMin);
+            staticMax.setMax(object.getBroadphaseHandle()->m_aabbMax);
+        }
+    }
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (!body->isActive() || body->isStaticOrKinematicObject() ||
+            !body->getCollisionShape()->isConvex())
+            continue;
+        // The velocity the solver starts from: this sub-step's forces are already in it.
+        const btVector3 velocity =
+            body->getLinearVelocity() + body->getTotalForce() * (body->getInvMass() * timeStep);
+        const btVector3 motion = velocity * timeStep;
+        if (motion.length2() < kSweepMotion * kSweepMotion)
+            continue;
+        btVector3 sweptMin, sweptMax;
+        body->getCollisionShape()->getAabb(body->getWorldTransform(), sweptMin, sweptMax);
+        sweptMin.setMin(sweptMin + motion);
+        sweptMax.setMax(sweptMax + motion);
+        if (!TestAabbAgainstAabb2(sweptMin, sweptMax, staticMin, staticMax))
+            continue;
+        // A translation sweep; rotation is left to the ordinary contacts.
+        const btTransform& from = body->getWorldTransform();
+        const btTransform to(from.getBasis(), from.getOrigin() + motion);
+        StaticHits hits(body, motion);
+        hits.m_collisionFilterGroup = body->getBroadphaseProxy()->m_collisionFilterGroup;
+        hits.m_collisionFilterMask = body->getBroadphaseProxy()->m_collisionFilterMask;
+        convexSweepTest(static_cast<const btConvexShape*>(body->getCollisionShape()), from, to,
+                        hits);
+        for (const Hit& hit : hits.Hits)
+            AddSpeculativeContacts(*body, hit, motion * hit.Fraction);
+    }
+}
