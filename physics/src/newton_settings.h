@@ -109,9 +109,8 @@ inline constexpr float kWorldHalfExtent = 200.0f;
 //   stop the point alone in one sub-step (more shakes the point at the step rate);
 // - the force capped at the figure's mass times kGrabMaxAcceleration (units/s^2): above 9.8 to
 //   lift at all; higher lifts and follows the cursor faster, opens the joints wider while
-//   dragging and forces the limbs of a snagged figure into the boxes more often (15: lifted 3
-//   units to within 0.36 in 1 s, joint gaps while dragging up to 0.24, no bone centre seen
-//   inside a box; 20: 0.35, 0.26 and 13 bone-steps inside).
+//   dragging and forces the limbs of a snagged figure into the boxes more often (grab_bench:
+//   lift, gap, inside; the figures behind the choice are in bench/results/).
 inline constexpr double kGrabFrequency = 10.0;
 inline constexpr double kGrabDampingRatio = 1.0;
 inline constexpr double kGrabStepStiffness = 1.5;
