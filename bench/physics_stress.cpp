@@ -1,8 +1,9 @@
 // Physics stress cases, each printed as one line: figures dropped from high up, figures thrown
 // down onto the floor and onto the bars, a long run with the program's uneven frame times,
-// figures created overlapping, and a settled pile woken all at once. For each: bone centres that
-// passed through a static box, the fastest bone, figures that ended off the floor's footprint
-// (or, for the woken pile, figures that drop), and the processor time.
+// figures created overlapping (and the same spawns 0.2 s apart), and a settled pile woken all at
+// once. For each: bone centres that passed through a static box, the fastest bone, figures that
+// ended off the floor's footprint and those already outside it high in the air (or, for the
+// woken pile, figures that drop), and the processor time.
 // Usage: physics_stress [case ...] (all cases without arguments).
 #include "physics/box_crossings.h"
 #include "physics/newton_diagnostics.h"
@@ -23,6 +24,7 @@ namespace {
 
 constexpr float kStep = kNewtonSubStep;
 constexpr float kFloorHalfWidth = 10.0f;
+constexpr float kAboveTheBars = 9.0f; // the highest bar's top is 8.25
 
 double CpuMs() {
     timespec t{};
@@ -46,6 +48,9 @@ struct Stress {
     float Fastest = 0;     // units/s, bone centres, over every update
     float Sideways = 0;    // the fastest horizontal bone speed: figures pushed apart
     float FastestHigh = 0; // the same while the bone is above y = 20: separating in the air
+    // Per figure: its root was outside the floor's footprint while above the highest bar, so
+    // it was moved there in the air, before it touched anything of the scene.
+    std::vector<char> LeftInAir;
     double Ms = 0;
     double Simulated = 0;
 
@@ -103,6 +108,13 @@ struct Stress {
                 }
             }
         PassedThrough += crossings.Update(Figures);
+        LeftInAir.resize(Figures.size(), 0);
+        for (std::size_t k = 0; k < Figures.size(); ++k) {
+            const TVector3 c = Centre(*Figures[k]->Spine0);
+            if (c.y > kAboveTheBars &&
+                !(std::abs(c.x) < kFloorHalfWidth && std::abs(c.z) < kFloorHalfWidth))
+                LeftInAir[k] = 1;
+        }
     }
 
     void Run(float seconds, TBoxCrossings& crossings) {
@@ -121,11 +133,12 @@ struct Stress {
     }
 
     void Print(const char* name) const {
-        std::printf("stress case=%s figures=%zu passed_through=%d fastest_bone=%.1f "
-                    "fastest_sideways=%.1f fastest_sideways_in_air=%.1f off_floor=%d sim_s=%.1f "
-                    "ms=%.0f\n",
-                    name, Figures.size(), PassedThrough, Fastest, Sideways, FastestHigh,
-                    OffTheFloor(), Simulated, Ms);
+        std::printf(
+            "stress case=%s figures=%zu passed_through=%d fastest_bone=%.1f "
+            "fastest_sideways=%.1f fastest_sideways_in_air=%.1f off_floor=%d "
+            "off_floor_in_air=%d sim_s=%.1f ms=%.0f\n",
+            name, Figures.size(), PassedThrough, Fastest, Sideways, FastestHigh, OffTheFloor(),
+            static_cast<int>(std::count(LeftInAir.begin(), LeftInAir.end(), 1)), Simulated, Ms);
         std::fflush(stdout);
     }
 };
@@ -202,6 +215,21 @@ void Overlapping(bool onePoint) {
     s.Print(onePoint ? "overlap_20_one_point" : "overlap_100_spawns");
 }
 
+// The same 100 spawn points as overlap_100_spawns, one figure every 0.2 s as in physics_bench
+// (about what a held Enter gives at 60 frames a second), then the same 15 s: how many figures
+// end off the floor when they land one after another rather than as one crowd.
+void SpawnsApart() {
+    Stress s;
+    TBoxCrossings crossings(s.Boxes);
+    s.Add(kFirstRagDollPosition);
+    while (s.Figures.size() < 100u) {
+        s.Run(0.2f, crossings);
+        s.Figures.push_back(DropRagDoll(s.World));
+    }
+    s.Run(15, crossings);
+    s.Print("spawns_0.2s_apart");
+}
+
 // The program's spawn sequence, one figure every 0.2 s, until every figure rests (at most 60 s);
 // then every figure is woken at once. Figures that had come to rest out of balance move: those
 // with a bone that drops more than 0.3 within 3 s are counted.
@@ -261,6 +289,7 @@ int main(int argc, char** argv) {
         {"uneven_frames", [] { UnevenFrames(3000); }},
         {"overlap_100_spawns", [] { Overlapping(false); }},
         {"overlap_20_one_point", [] { Overlapping(true); }},
+        {"spawns_0.2s_apart", SpawnsApart},
         // Three parts of the spawn sequence: which figures freeze out of balance is chaotic.
         {"woken_pile_a", [] { WokenPile("woken_pile_a", 100, 0); }},
         {"woken_pile_b", [] { WokenPile("woken_pile_b", 100, 1000); }},

@@ -3,7 +3,9 @@
 // joints closed by itself: solving them would only confirm it, at the cost of a landed figure.
 // A new figure's joints therefore stay out of the solver until something touches it or pulls
 // one of its bones differently (a contact, a speculative contact ahead of a landing, a push from
-// outside); from then on they are solved as usual.
+// outside); from then on they are solved as usual. Another figure in flight does not count: the
+// two are moved apart whole (newton_overlap.cpp), as a run of new figures made inside each
+// other by a held Enter key is.
 #include "newton_internal.h"
 
 namespace {
@@ -20,6 +22,13 @@ bool MovesAsOnePiece(const NewtonRagDoll& ragdoll) {
             return false;
     }
     return true;
+}
+
+// The ragdoll in flight that the object is a bone of, if any.
+NewtonRagDoll* FlyingRagDollOf(const btCollisionObject* object) {
+    const auto* body = static_cast<const NewtonBody*>(object->getUserPointer());
+    return body != nullptr && body->ragdoll != nullptr && body->ragdoll->inFlight ? body->ragdoll
+                                                                                  : nullptr;
 }
 
 void EndFlight(NewtonRagDoll& ragdoll) {
@@ -39,14 +48,21 @@ void StartFlight(NewtonRagDoll& ragdoll) {
 }
 
 void EndFlights(NewtonWorld& world) {
-    for (int i = 0; i < world.dispatcher.getNumManifolds(); ++i) {
-        const btPersistentManifold& m = *world.dispatcher.getManifoldByIndexInternal(i);
-        if (m.getNumContacts() == 0)
-            continue;
-        for (const btCollisionObject* object : {m.getBody0(), m.getBody1()}) {
-            const auto* body = static_cast<const NewtonBody*>(object->getUserPointer());
-            if (body != nullptr && body->ragdoll != nullptr && body->ragdoll->inFlight)
-                EndFlight(*body->ragdoll);
+    // Two figures in flight that touch are moved apart whole (newton_overlap.cpp) and keep
+    // flying; a touch with anything else ends the flight, and that figure no longer flies for
+    // the others it touches, so this repeats until nothing changes.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int i = 0; i < world.dispatcher.getNumManifolds(); ++i) {
+            const btPersistentManifold& m = *world.dispatcher.getManifoldByIndexInternal(i);
+            if (m.getNumContacts() == 0)
+                continue;
+            NewtonRagDoll* a = FlyingRagDollOf(m.getBody0());
+            NewtonRagDoll* b = FlyingRagDollOf(m.getBody1());
+            if ((a == nullptr) == (b == nullptr))
+                continue; // both fly, or neither does
+            EndFlight(a != nullptr ? *a : *b);
+            changed = true;
         }
     }
     for (const auto& ragdoll : world.ragdolls)

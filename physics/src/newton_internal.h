@@ -173,7 +173,8 @@ void WakeRagDoll(NewtonRagDoll* ragdoll);
 void PullGrabbedBody(NewtonWorld& world);
 
 // Free flight: puts a new ragdoll's joints aside, and before each solve brings back those of
-// every ragdoll that touches something or is pulled out of shape.
+// every ragdoll that touches something other than another ragdoll in flight, or is pulled out
+// of shape.
 void StartFlight(NewtonRagDoll& ragdoll);
 void EndFlights(NewtonWorld& world);
 

@@ -63,6 +63,11 @@ void SeparateOverlappingFigures(NewtonWorld& world) {
                 point.m_contactPointFlags &= ~BT_CONTACT_FLAG_HAS_CONTACT_ERP;
             }
         }
+        // Two figures in flight fall alike and never run into each other (the older one is
+        // lower and faster): their contacts would cost solver work for nothing, and the move
+        // apart is all they need. They keep flying (newton_flight.cpp).
+        if (a->inFlight && b->inFlight)
+            m.clearManifold();
     }
     const btScalar maxStep = kSeparationSpeed * kSubStep;
     for (const auto& ragdoll : world.ragdolls) {

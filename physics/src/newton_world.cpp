@@ -3,6 +3,7 @@
 #include "newton_internal.h"
 #include "newton_settings.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -14,6 +15,10 @@ NewtonWorld::NewtonWorld() {
     dynamics.getSolverInfo().m_numIterations = kSolverIterations;
     // Sleeping bodies keep their bounds; moved static ones are refreshed by hand.
     dynamics.setForceUpdateAllAabbs(false);
+    // One solver group for all moving bodies. Bullet's per-island grouping finds each island's
+    // joints by a scan through all of them, which grows with islands times joints: falling,
+    // landed and lost figures make dozens of islands. Resting is per figure here anyway.
+    dynamics.getSimulationIslandManager()->setSplitIslands(false);
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxContacts);
     dynamics.BeforeSolve = [this] {

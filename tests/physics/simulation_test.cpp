@@ -136,6 +136,24 @@ TEST(Simulation, OverlappingSpawnsSeparateWithoutExplosion) {
         EXPECT_EQ(BodyMatrix(box.Body), box.Matrix);
 }
 
+// Two figures made at one point fall as two whole pieces: they move apart without bending or
+// opening a joint, and neither is slowed by the other.
+TEST(Simulation, TwinsMadeAtOnePointFallApartWhole) {
+    Scene scene;
+    ResetUniformRandom();
+    scene.Drop(0, 60, 0);
+    scene.Drop(0, 60, 0);
+    scene.Run(1.5f);
+    const TVector3 a = BodyCentre(scene.RagDolls[0]->Spine0->Body);
+    const TVector3 b = BodyCentre(scene.RagDolls[1]->Spine0->Body);
+    EXPECT_GT(Distance(a, b), 0.5f);
+    for (const auto& figure : scene.RagDolls) {
+        ExpectJointsHeld(*figure, 0.001f, 0.1f);
+        // Free fall for 1.5 s covers 11.0 units; the move apart is sideways or small.
+        EXPECT_NEAR(BodyCentre(figure->Spine0->Body).y, 60 - 11.0f, 0.6f);
+    }
+}
+
 TEST(Simulation, SameCallsGiveBitIdenticalMatrices) {
     const float steps[] = {kStep, 0.1f, 0.033f, 2.0f, 0.0f, 0.25f, 1e-4f};
     Scene a, b;
