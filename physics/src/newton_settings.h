@@ -68,8 +68,8 @@ inline constexpr float kOnTopCosine = 0.7f;
 // for speculative contacts (newton_speculative.cpp). Slower bodies sink into a box by at most
 // this much before their ordinary contacts act, and the sided contacts and the box guard keep
 // them on their side; it must stay under the thinnest bone (0.25). Lower values sweep many more
-// bodies in a tumbling pile (physics_bench: impact ratio; 0.05 cost 14 % more processor time
-// than 0.15) and higher ones let bones sink visibly into the boxes.
+// bodies in a tumbling pile (physics_bench: impact ratio) and higher ones let bones sink
+// visibly into the boxes.
 inline constexpr float kSweepMotion = 0.15f; // units per sub-step
 // How far past the first touch the box detector looks for the touching features; a small
 // fraction of the thinnest bone.
