@@ -8,6 +8,8 @@
 // other by a held Enter key is.
 #include "newton_internal.h"
 
+#include <algorithm>
+
 namespace {
 
 bool MovesAsOnePiece(const NewtonRagDoll& ragdoll) {
@@ -48,6 +50,10 @@ void StartFlight(NewtonRagDoll& ragdoll) {
 }
 
 void EndFlights(NewtonWorld& world) {
+    // Once every figure has landed, nothing is left to end: skip the scan of the manifolds.
+    if (std::none_of(world.ragdolls.begin(), world.ragdolls.end(),
+                     [](const auto& ragdoll) { return ragdoll->inFlight; }))
+        return;
     // Two figures in flight that touch are moved apart whole (newton_overlap.cpp) and keep
     // flying; a touch with anything else ends the flight, and that figure no longer flies for
     // the others it touches, so this repeats until nothing changes.

@@ -173,7 +173,14 @@ void WakeRagDoll(NewtonRagDoll* ragdoll) {
 }
 
 void UpdateResting(NewtonWorld& world) {
-    const std::vector<Touch> touches = Touches(world);
+    // The touches are needed only by a figure that can be ready to rest after this sub-step
+    // (most sub-steps of a tumbling pile have none, and the scan goes through every manifold),
+    // and they are found before waking changes the manifolds.
+    bool anyNearRest = false;
+    for (const auto& ragdoll : world.ragdolls)
+        anyNearRest = anyNearRest || (ragdoll->state == RagDollState::Moving &&
+                                      ragdoll->stillTime + kSubStep >= kRestTime);
+    const std::vector<Touch> touches = anyNearRest ? Touches(world) : std::vector<Touch>{};
     std::vector<NewtonRagDoll*> wake;
     CollectHitRagDolls(world, wake);
     for (const auto& ragdoll : world.ragdolls)

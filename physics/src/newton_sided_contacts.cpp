@@ -179,10 +179,21 @@ void SidedBoxBox::processCollision(const btCollisionObjectWrapper* body0,
     if (Manifold_ == nullptr)
         return;
     result->setPersistentManifold(Manifold_);
+    // The box test reports overlapping boxes only. The broadphase pairs boxes whose padded
+    // bounds overlap; where their own bounds do not, the test would find nothing, and most of
+    // a pile's pairs are such near misses.
+    const btBroadphaseProxy& proxy0 = *body0->getCollisionObject()->getBroadphaseHandle();
+    const btBroadphaseProxy& proxy1 = *body1->getCollisionObject()->getBroadphaseHandle();
+    const bool apart = !TestAabbAgainstAabb2(proxy0.m_aabbMin, proxy0.m_aabbMax, proxy1.m_aabbMin,
+                                             proxy1.m_aabbMax);
     const bool static0 = body0->getCollisionObject()->isStaticOrKinematicObject();
     const bool static1 = body1->getCollisionObject()->isStaticOrKinematicObject();
     btDiscreteCollisionDetectorInterface::ClosestPointInput input;
     if (static0 == static1) { // two moving boxes: Bullet's contacts as they are
+        if (apart) {
+            result->refreshContactPoints();
+            return;
+        }
         input.m_transformA = body0->getWorldTransform();
         input.m_transformB = body1->getWorldTransform();
         btBoxBoxDetector(&BoxOf(body0), &BoxOf(body1))
@@ -196,8 +207,9 @@ void SidedBoxBox::processCollision(const btCollisionObjectWrapper* body0,
     input.m_transformA = moving->getWorldTransform();
     input.m_transformB = frame;
     CollectContacts contacts;
-    btBoxBoxDetector(&BoxOf(moving), &BoxOf(fixed))
-        .getClosestPoints(input, contacts, info.m_debugDraw);
+    if (!apart)
+        btBoxBoxDetector(&BoxOf(moving), &BoxOf(fixed))
+            .getClosestPoints(input, contacts, info.m_debugDraw);
 
     const btTransform local = frame.inverseTimes(moving->getWorldTransform());
     const LocalBox box{local.getOrigin(), local.getBasis(),
