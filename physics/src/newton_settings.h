@@ -84,6 +84,13 @@ inline constexpr float kSweepOverlap = 0.02f;
 inline constexpr float kSideTrustDepth = 0.1f;
 inline constexpr float kSideAgreement = 0.5f;
 
+// The box test reports only overlapping boxes; a contact point between two bones then stays in
+// their manifold until the bones are 0.02 apart, and Bullet solves every such point. Points
+// between two bones that have come apart by more than this are kept but not solved: each costs
+// solver rows in every iteration of a pile (physics_bench: impact ratio). 0-0.02; lower values
+// let go of contacts that a pile still leans on (physics_stress woken_pile: dropped).
+inline constexpr float kBoneContactProcessing = 0.01f;
+
 // Figures that overlap each other in the air are moved apart, each as one piece, at most this
 // fast (newton_overlap.cpp). Faster separates a crowd of new figures sooner; it adds no speed
 // to them either way (physics_stress overlap cases: off_floor, fastest_sideways).

@@ -143,6 +143,11 @@ public:
         if (m_dispatcher->needsCollision(body0->getCollisionObject(), body1->getCollisionObject()))
             Manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(),
                                                      body1->getCollisionObject());
+        // Between two bones, points that have come apart are solved only while still close;
+        // against a static box every point counts.
+        if (Manifold_ != nullptr && body0->getCollisionObject()->isStaticOrKinematicObject() ==
+                                        body1->getCollisionObject()->isStaticOrKinematicObject())
+            Manifold_->setContactProcessingThreshold(kBoneContactProcessing);
     }
     ~SidedBoxBox() override {
         if (Manifold_ != nullptr)
