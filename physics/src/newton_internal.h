@@ -66,7 +66,7 @@ struct NewtonRagDoll {
     std::vector<std::unique_ptr<NewtonRagDollBone>> bones; // in the order they were added
 };
 
-// Bullet's discrete world with three additions. Speculative contacts (newton_speculative.cpp):
+// Bullet's discrete world with three additions. Speculative contacts (newton_predictive_contacts.cpp):
 // before the solver runs, each fast body is swept along its motion against the static bodies
 // (the scene's boxes and resting figures), and every one it would reach within the sub-step
 // gets a contact at the distance left, so the solver stops it at the surface instead of letting

@@ -65,7 +65,7 @@ inline constexpr float kTouchDistance = 0.05f;
 inline constexpr float kOnTopCosine = 0.7f;
 
 // A body that would move farther than this in one sub-step is swept against the static bodies
-// for speculative contacts (newton_speculative.cpp). Slower bodies sink into a box by at most
+// for speculative contacts (newton_predictive_contacts.cpp). Slower bodies sink into a box by at most
 // this much before their ordinary contacts act, and the sided contacts and the box guard keep
 // them on their side; it must stay under the thinnest bone (0.25). Lower values sweep many more
 // bodies in a tumbling pile (physics_bench: impact ratio) and higher ones let bones sink
