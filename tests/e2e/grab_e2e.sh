@@ -9,7 +9,16 @@ probe=$2
 
 start_program
 xdotool mousemove --window "$wid" --sync 600 450 # in the window, away from the figure
-landed lying
+landed landed
+# Tilt the camera to 15 degrees above the floor first (a left drag of 120 px up), so that
+# carrying the figure up the screen lifts it nearly straight up into free air. Seen from the
+# start-up camera the same carry also takes it 3 units back, into the bars, where it can hang on
+# one and drop only a little when let go.
+xdotool mousedown 1
+xdotool mousemove_relative --sync -- 0 -120
+xdotool mouseup 1
+xdotool mousemove --window "$wid" --sync 600 450
+still lying
 
 # figure NAME: the count of the figure's pixels in picture NAME, their mean place and the one of
 # them nearest it.
