@@ -294,6 +294,8 @@ int main(int argc, char** argv) {
         {"woken_pile_a", [] { WokenPile("woken_pile_a", 100, 0); }},
         {"woken_pile_b", [] { WokenPile("woken_pile_b", 100, 1000); }},
         {"woken_pile_c", [] { WokenPile("woken_pile_c", 100, 2000); }},
+        {"woken_pile_d", [] { WokenPile("woken_pile_d", 100, 3000); }},
+        {"woken_pile_e", [] { WokenPile("woken_pile_e", 100, 4000); }},
     };
     for (const auto& [name, run] : cases) {
         bool wanted = argc == 1;

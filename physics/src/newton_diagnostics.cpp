@@ -13,11 +13,11 @@ TVector3 ToVector(const btVector3& v) {
 }
 
 void ReadJoint(const NewtonRagDollBone& bone, TJointReading& reading) {
-    const btConeTwistConstraint& joint = *bone.joint;
+    const TBoneJoint& joint = *bone.joint;
     const btTransform& parent = bone.parent->body->rigid->getWorldTransform();
     const btTransform& child = bone.body->rigid->getWorldTransform();
-    const btTransform a = parent * joint.getAFrame();
-    const btTransform b = child * joint.getBFrame();
+    const btTransform a = parent * joint.FrameInParent();
+    const btTransform b = child * joint.FrameInChild();
     reading.Gap = (a.getOrigin() - b.getOrigin()).length();
 
     // The child's joint frame seen from the parent's: its x axis gives the swing, the rest of
@@ -27,7 +27,7 @@ void ReadJoint(const NewtonRagDollBone& bone, TJointReading& reading) {
     reading.Swing = std::acos(std::clamp(childX.x(), btScalar(-1), btScalar(1)));
     reading.Twist = 2.0f * std::atan2(std::abs(relative.x()), std::abs(relative.w()));
 
-    const btMatrix3x3& frame = joint.getAFrame().getBasis();
+    const btMatrix3x3& frame = joint.FrameInParent().getBasis();
     reading.TwistAxis = ToVector(frame.getColumn(0));
     reading.LateralAxis = ToVector(frame.getColumn(2));
 }

@@ -2,6 +2,7 @@
 // implement it. Private to physics/: only the implementation includes Bullet.
 #pragma once
 
+#include "newton_joint.h"
 #include "physics/newton.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -40,7 +41,7 @@ struct NewtonRagDollBone {
     float swingSpan = 0.0f;
     float twistSpan = 0.0f;
     bool limited = false; // without limits the joint is a free ball and socket
-    std::unique_ptr<btConeTwistConstraint> joint; // none for the root
+    std::unique_ptr<TBoneJoint> joint; // none for the root
 };
 
 enum class RagDollState {

@@ -29,8 +29,8 @@ btMatrix3x3 JointBasis(const btVector3& twistAxis, const btVector3& lateralAxis)
 
 void ApplyLimits(NewtonRagDollBone& bone) {
     if (bone.joint != nullptr && bone.limited)
-        bone.joint->setLimit(bone.swingSpan, bone.swingSpan, bone.twistSpan,
-                             newton_settings::kLimitSoftness, newton_settings::kLimitBias);
+        bone.joint->SetLimits(bone.swingSpan, bone.twistSpan, newton_settings::kLimitSoftness,
+                              newton_settings::kLimitBias);
 }
 
 // The joint between bone and its parent, at bone's pose origin. Both frames are taken from the
@@ -42,10 +42,10 @@ void CreateJoint(NewtonRagDollBone& bone) {
     const btTransform jointInWorld = parent.pose * jointInParentPose;
     const btTransform frameInParent = AlongX(-0.5f * parent.length) * jointInParentPose;
     const btTransform frameInChild = bone.body->rigid->getWorldTransform().inverse() * jointInWorld;
-    bone.joint = std::make_unique<btConeTwistConstraint>(*parent.body->rigid, *bone.body->rigid,
-                                                         frameInParent, frameInChild);
+    bone.joint = std::make_unique<TBoneJoint>(*parent.body->rigid, *bone.body->rigid, frameInParent,
+                                              frameInChild);
     ApplyLimits(bone);
-    bone.joint->setParam(BT_CONSTRAINT_ERP, newton_settings::kJointErp, 0); // all linear axes
+    bone.joint->SetLinearErp(newton_settings::kJointErp);
 }
 
 } // namespace

@@ -1,0 +1,50 @@
+// The joint between a bone and its parent: a ball and socket with a symmetric swing cone about
+// a twist axis and a symmetric twist range about it, as solver rows for Bullet's sequential
+// impulse solver.
+//
+// Bullet's own cone-twist joint gives the same rows, but works out the joint's angles twice in
+// every sub-step (once to count the rows, once to fill them) through quaternions taken from
+// matrices; with ten joints a figure that was a tenth of the cost of a tumbling pile. This one
+// works them out once, from the frames' axes, when the solver counts the rows, and fills the
+// rows from that; a joint without limits skips them altogether.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+class TBoneJoint : public btTypedConstraint {
+public:
+    BT_DECLARE_ALIGNED_ALLOCATOR();
+
+    // frameInParent and frameInChild: the joint's frame in each body's own frame, the same
+    // place and axes in the world at construction; x is the twist axis.
+    TBoneJoint(btRigidBody& parent, btRigidBody& child, const btTransform& frameInParent,
+               const btTransform& frameInChild);
+
+    // The swing cone's half angle and the twist's largest angle either way, radians. The
+    // limits resist from softness times them on, correcting bias of the excess per sub-step.
+    void SetLimits(btScalar swingSpan, btScalar twistSpan, btScalar softness, btScalar bias);
+    // The fraction of the sockets' separation closed per sub-step (until set: the solver's).
+    void SetLinearErp(btScalar erp) { LinearErp = erp; }
+
+    const btTransform& FrameInParent() const { return FrameA; }
+    const btTransform& FrameInChild() const { return FrameB; }
+
+    void getInfo1(btConstraintInfo1* info) override;
+    void getInfo2(btConstraintInfo2* info) override;
+    // Only BT_CONSTRAINT_ERP / BT_CONSTRAINT_STOP_ERP: axes 0-2 the sockets', others the limits'.
+    void setParam(int num, btScalar value, int axis = -1) override;
+    btScalar getParam(int num, int axis = -1) const override;
+
+private:
+    // The limit rows this sub-step needs, worked out in getInfo1 and used by getInfo2, which
+    // the solver calls right after it with the bodies where they were.
+    void FindLimitRows();
+
+    btTransform FrameA, FrameB;
+    bool Limited = false;
+    btScalar SwingSpan = 0, TwistSpan = 0, Softness = 1, Bias = 0.3f, LinearErp = -1;
+
+    bool SwingRow = false, TwistRow = false;
+    btVector3 SwingAxis{0, 0, 0}, TwistAxis{0, 0, 0}; // world; turning the child about them
+    btScalar SwingExcess = 0, TwistExcess = 0;        // past softness times the span, radians
+};
