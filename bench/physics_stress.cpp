@@ -296,6 +296,11 @@ int main(int argc, char** argv) {
         {"woken_pile_c", [] { WokenPile("woken_pile_c", 100, 2000); }},
         {"woken_pile_d", [] { WokenPile("woken_pile_d", 100, 3000); }},
         {"woken_pile_e", [] { WokenPile("woken_pile_e", 100, 4000); }},
+        {"woken_pile_f", [] { WokenPile("woken_pile_f", 100, 5000); }},
+        {"woken_pile_g", [] { WokenPile("woken_pile_g", 100, 6000); }},
+        {"woken_pile_h", [] { WokenPile("woken_pile_h", 100, 7000); }},
+        {"woken_pile_i", [] { WokenPile("woken_pile_i", 100, 8000); }},
+        {"woken_pile_j", [] { WokenPile("woken_pile_j", 100, 9000); }},
     };
     for (const auto& [name, run] : cases) {
         bool wanted = argc == 1;

@@ -1,5 +1,6 @@
 // Rows of the bone joint: three that hold the two sockets together, then one for the swing cone
-// and one for the twist range, each only while its limit is reached.
+// and one for the twist range, each only while its limit is reached, and one for the joint's
+// friction while the bones turn about each other.
 //
 // Angles: xp, xc are the twist axes of the parent's and the child's joint frames in the world.
 // The swing is the angle between them. Turning the child's frame back along the shortest arc
@@ -28,7 +29,8 @@ void AngularRow(btTypedConstraint::btConstraintInfo2& info, int row, const btVec
 
 TBoneJoint::TBoneJoint(btRigidBody& parent, btRigidBody& child, const btTransform& frameInParent,
                        const btTransform& frameInChild)
-    : btTypedConstraint(CONETWIST_CONSTRAINT_TYPE, parent, child), FrameA(frameInParent),
+    // A type Bullet has no class for, so that nothing in it takes this for one of its own.
+    : btTypedConstraint(MAX_CONSTRAINT_TYPE, parent, child), FrameA(frameInParent),
       FrameB(frameInChild) {}
 
 void TBoneJoint::SetLimits(btScalar swingSpan, btScalar twistSpan, btScalar softness,
@@ -40,8 +42,17 @@ void TBoneJoint::SetLimits(btScalar swingSpan, btScalar twistSpan, btScalar soft
     Bias = bias;
 }
 
-void TBoneJoint::FindLimitRows() {
-    SwingRow = TwistRow = false;
+void TBoneJoint::FindRows() {
+    SwingRow = TwistRow = FrictionRow = false;
+    // Friction acts against the turn the solver starts from (this sub-step's forces are in it).
+    if (FrictionTorque > 0) {
+        const btVector3 turning = m_rbA.getAngularVelocity() - m_rbB.getAngularVelocity();
+        const btScalar speed = turning.length();
+        if (speed > SIMD_EPSILON) {
+            FrictionRow = true;
+            FrictionAxis = turning / speed;
+        }
+    }
     if (!Limited)
         return;
     const btMatrix3x3& parent = m_rbA.getCenterOfMassTransform().getBasis();
@@ -76,8 +87,8 @@ void TBoneJoint::FindLimitRows() {
 }
 
 void TBoneJoint::getInfo1(btConstraintInfo1* info) {
-    FindLimitRows();
-    info->m_numConstraintRows = 3 + (SwingRow ? 1 : 0) + (TwistRow ? 1 : 0);
+    FindRows();
+    info->m_numConstraintRows = 3 + (SwingRow ? 1 : 0) + (TwistRow ? 1 : 0) + (FrictionRow ? 1 : 0);
     info->nub = 6 - info->m_numConstraintRows;
 }
 
@@ -109,6 +120,11 @@ void TBoneJoint::getInfo2(btConstraintInfo2* info) {
         AngularRow(*info, row++, SwingAxis, SwingExcess, Bias, 0, SIMD_INFINITY);
     if (TwistRow)
         AngularRow(*info, row++, TwistAxis, TwistExcess, Bias, 0, SIMD_INFINITY);
+    // Friction stops the turn if it can, with at most its torque for the sub-step's time.
+    if (FrictionRow) {
+        const btScalar most = FrictionTorque / info->fps;
+        AngularRow(*info, row++, FrictionAxis, 0, 0, -most, most);
+    }
 }
 
 void TBoneJoint::setParam(int num, btScalar value, int axis) {

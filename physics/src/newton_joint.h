@@ -1,6 +1,6 @@
 // The joint between a bone and its parent: a ball and socket with a symmetric swing cone about
-// a twist axis and a symmetric twist range about it, as solver rows for Bullet's sequential
-// impulse solver.
+// a twist axis, a symmetric twist range about it and some friction, as solver rows for Bullet's
+// sequential impulse solver.
 //
 // Bullet's own cone-twist joint gives the same rows, but works out the joint's angles twice in
 // every sub-step (once to count the rows, once to fill them) through quaternions taken from
@@ -23,6 +23,9 @@ public:
     // The swing cone's half angle and the twist's largest angle either way, radians. The
     // limits resist from softness times them on, correcting bias of the excess per sub-step.
     void SetLimits(btScalar swingSpan, btScalar twistSpan, btScalar softness, btScalar bias);
+    // The largest torque the joint's friction puts against the bones turning about each other
+    // (0: none).
+    void SetFriction(btScalar torque) { FrictionTorque = torque; }
     // The fraction of the sockets' separation closed per sub-step (until set: the solver's).
     void SetLinearErp(btScalar erp) { LinearErp = erp; }
 
@@ -36,15 +39,19 @@ public:
     btScalar getParam(int num, int axis = -1) const override;
 
 private:
-    // The limit rows this sub-step needs, worked out in getInfo1 and used by getInfo2, which
+    // The limit and friction rows this sub-step needs, worked out in getInfo1 and used by getInfo2, which
     // the solver calls right after it with the bodies where they were.
-    void FindLimitRows();
+    void FindRows();
 
     btTransform FrameA, FrameB;
     bool Limited = false;
     btScalar SwingSpan = 0, TwistSpan = 0, Softness = 1, Bias = 0.3f, LinearErp = -1;
 
-    bool SwingRow = false, TwistRow = false;
-    btVector3 SwingAxis{0, 0, 0}, TwistAxis{0, 0, 0}; // world; turning the child about them
-    btScalar SwingExcess = 0, TwistExcess = 0;        // past softness times the span, radians
+    btScalar FrictionTorque = 0;
+    bool SwingRow = false, TwistRow = false, FrictionRow = false;
+    btVector3 FrictionAxis{0, 0, 0}; // the parent's turn relative to the child, world
+    // World axes; turning the parent about them, and the child the other way, undoes the excess
+    // (past softness times the span, radians).
+    btVector3 SwingAxis{0, 0, 0}, TwistAxis{0, 0, 0};
+    btScalar SwingExcess = 0, TwistExcess = 0;
 };

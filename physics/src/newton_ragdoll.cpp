@@ -46,6 +46,7 @@ void CreateJoint(NewtonRagDollBone& bone) {
                                               frameInChild);
     ApplyLimits(bone);
     bone.joint->SetLinearErp(newton_settings::kJointErp);
+    bone.joint->SetFriction(newton_settings::kJointFriction);
 }
 
 } // namespace

@@ -26,6 +26,15 @@ inline constexpr int kSolverIterations = 10;
 // closes a joint pulled apart by an impact within fewer sub-steps (physics_bench: gap).
 inline constexpr float kJointErp = 0.8f;
 
+// Friction in every joint: the largest torque it puts against the two bones turning about each
+// other. It takes the last of a swing out of a hanging limb or a nodding head, which would
+// otherwise go on for as long as the figure is awake and keep it and those on it awake. A
+// limb's own weight turns it with 25-50 (mass 10, half lengths 0.25-0.5), so up to about 10
+// friction only holds a limb within a few degrees of where it would hang; higher values stiffen
+// the figures visibly. 0 turns it off (physics_bench: impact ratio, rest_s; physics_stress
+// woken_pile: dropped).
+inline constexpr float kJointFriction = 5.0f;
+
 // The joint limits start to resist at this fraction of their range (Bullet's default is 1: only
 // past the limit), so that a figure under the weight of a pile comes to rest within its limits
 // rather than bent past them (physics_bench: max_limit_overshoot_deg). kLimitBias is the
@@ -65,8 +74,8 @@ inline constexpr float kTouchDistance = 0.05f;
 inline constexpr float kOnTopCosine = 0.7f;
 
 // A body that would move farther than this in one sub-step is swept against the static bodies
-// for speculative contacts (newton_predictive_contacts.cpp). Slower bodies sink into a box by at most
-// this much before their ordinary contacts act, and the sided contacts and the box guard keep
+// for speculative contacts (newton_predictive_contacts.cpp). Slower bodies sink into a box by at
+// most this much before their ordinary contacts act, and the sided contacts and the box guard keep
 // them on their side; it must stay under the thinnest bone (0.25). Lower values sweep many more
 // bodies in a tumbling pile (physics_bench: impact ratio) and higher ones let bones sink
 // visibly into the boxes.
