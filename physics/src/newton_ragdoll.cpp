@@ -1,5 +1,5 @@
-// Ragdolls: bones as box bodies jointed to their parents by cone-twist joints at the pose
-// origin, built between Begin and End, and frozen when they leave the world.
+// Ragdolls: bones as box bodies jointed to their parents by bone joints (newton_joint.h) at the
+// pose origin, built between Begin and End, and frozen when they leave the world.
 #include "newton_internal.h"
 #include "newton_settings.h"
 
