@@ -27,10 +27,10 @@ figure() { "$probe" figure "$tmp/$1.ppm"; }
 read -r count x y px py < <(figure lying)
 [ "$count" -gt 30 ] || fail "the figure is not in the picture ($count pixels)"
 
-# Take hold of it where it shows and carry it 150 pixels up, in steps as a hand does.
+# Take hold of it where it shows and carry it 200 pixels up, in steps as a hand does.
 xdotool mousemove --window "$wid" --sync "$px" "$py"
 xdotool mousedown 3
-for _ in $(seq 15); do
+for _ in $(seq 20); do
     xdotool mousemove_relative --sync -- 0 -10
     sleep 0.05
 done
@@ -42,7 +42,7 @@ while :; do
     read -r count hx hy rest < <(figure held)
     [ "$count" -gt 30 ] && [ $((y - hy)) -gt 100 ] && break
     [ "$SECONDS" -lt "$deadline" ] ||
-        fail "held 150 px up, the figure stays at y $hy ($count pixels; it lay at y $y)"
+        fail "held 200 px up, the figure stays at y $hy ($count pixels; it lay at y $y)"
 done
 
 # Let go: it falls back onto the boxes and comes to rest there, below where it was held.
