@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <functional>
 #include <random>
@@ -280,7 +279,7 @@ void WokenPile(const char* name, int count, int skip) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+    std::vector<std::pair<std::string, std::function<void()>>> cases = {
         {"drop_195", DropFromHigh},
         {"throw_100_floor", [] { Throw(100, false, "throw_100_floor"); }},
         {"throw_200_floor", [] { Throw(200, false, "throw_200_floor"); }},
@@ -290,22 +289,16 @@ int main(int argc, char** argv) {
         {"overlap_100_spawns", [] { Overlapping(false); }},
         {"overlap_20_one_point", [] { Overlapping(true); }},
         {"spawns_0.2s_apart", SpawnsApart},
-        // Three parts of the spawn sequence: which figures freeze out of balance is chaotic.
-        {"woken_pile_a", [] { WokenPile("woken_pile_a", 100, 0); }},
-        {"woken_pile_b", [] { WokenPile("woken_pile_b", 100, 1000); }},
-        {"woken_pile_c", [] { WokenPile("woken_pile_c", 100, 2000); }},
-        {"woken_pile_d", [] { WokenPile("woken_pile_d", 100, 3000); }},
-        {"woken_pile_e", [] { WokenPile("woken_pile_e", 100, 4000); }},
-        {"woken_pile_f", [] { WokenPile("woken_pile_f", 100, 5000); }},
-        {"woken_pile_g", [] { WokenPile("woken_pile_g", 100, 6000); }},
-        {"woken_pile_h", [] { WokenPile("woken_pile_h", 100, 7000); }},
-        {"woken_pile_i", [] { WokenPile("woken_pile_i", 100, 8000); }},
-        {"woken_pile_j", [] { WokenPile("woken_pile_j", 100, 9000); }},
     };
+    // Ten parts of the spawn sequence: which figures settle out of balance is chaotic.
+    for (int part = 0; part < 10; ++part) {
+        const std::string name = std::string("woken_pile_") + static_cast<char>('a' + part);
+        cases.emplace_back(name, [name, part] { WokenPile(name.c_str(), 100, 1000 * part); });
+    }
     for (const auto& [name, run] : cases) {
         bool wanted = argc == 1;
         for (int i = 1; i < argc; ++i)
-            wanted = wanted || std::strcmp(argv[i], name) == 0;
+            wanted = wanted || name == argv[i];
         if (wanted)
             run();
     }

@@ -3,41 +3,41 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
-// The window a root-window property of type WINDOW names, or None.
-Window WindowProperty(Display* display, Window window, Atom property) {
-    Atom type = None;
+// The 32-bit items (Xlib hands them over as longs) of a window's property of the given type, at
+// most maxCount of them; none when the property is missing or of another type.
+std::vector<unsigned long> PropertyItems(Display* display, Window window, Atom property, Atom type,
+                                         long maxCount) {
+    Atom actualType = None;
     int format = 0;
     unsigned long count = 0, left = 0;
     unsigned char* data = nullptr;
-    Window result = None;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format,
-                           &count, &left, &data) == Success &&
-        type == XA_WINDOW && format == 32 && count == 1)
-        result = *reinterpret_cast<Window*>(data);
-    if (data)
-        XFree(data);
-    return result;
-}
-
-bool ListsAtom(Display* display, Window window, Atom property, Atom wanted) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, left = 0;
-    unsigned char* data = nullptr;
-    bool found = false;
-    if (XGetWindowProperty(display, window, property, 0, 4096, False, XA_ATOM, &type, &format,
-                           &count, &left, &data) == Success &&
-        type == XA_ATOM && format == 32) {
-        const auto* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count && !found; ++i)
-            found = atoms[i] == wanted;
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(display, window, property, 0, maxCount, False, type, &actualType,
+                           &format, &count, &left, &data) == Success &&
+        actualType == type && format == 32) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        items.assign(values, values + count);
     }
     if (data)
         XFree(data);
-    return found;
+    return items;
+}
+
+// The window a property of type WINDOW names, or None.
+Window WindowProperty(Display* display, Window window, Atom property) {
+    const std::vector<unsigned long> items = PropertyItems(display, window, property, XA_WINDOW, 1);
+    return items.size() == 1 ? items.front() : None;
+}
+
+bool ListsAtom(Display* display, Window window, Atom property, Atom wanted) {
+    const std::vector<unsigned long> items =
+        PropertyItems(display, window, property, XA_ATOM, 4096);
+    return std::find(items.begin(), items.end(), wanted) != items.end();
 }
 
 // Errors while reading a window that has just gone away are expected here.

@@ -83,6 +83,21 @@ struct LyingFigure : Scene {
     void Target(const TVector3& t) { NewtonWorldSetGrabTarget(World.get(), &t); }
 };
 
+// Where a figure is held: a bone by ID and a point on its box, in halves of its extents.
+struct THold {
+    const char* What;
+    int Bone;
+    TVector3 At;
+
+    const TRagDollBone& BoneOf(const TRagDoll& figure) const {
+        return *figure.Bones[static_cast<std::size_t>(Bone)];
+    }
+    // The point in the bone's centre frame, as LyingFigure::Grab takes it.
+    TVector3 PointOn(const TRagDollBone& bone) const {
+        return {At.x * bone.Size.x / 2, At.y * bone.Size.y / 2, At.z * bone.Size.z / 2};
+    }
+};
+
 } // namespace
 
 // The extreme of a bone's box corners along one world axis (0 x, 1 y, 2 z), highest or lowest.
@@ -214,21 +229,16 @@ TEST(Grab, OnlyARagdollBoneCanBeHeldAndOnlyAtAFinitePoint) {
 // The pull lifts a lying figure by any of its bones: the held point moved 3 units up is within
 // 0.5 of its target after one simulated second, and stays near it, joints held.
 TEST(Grab, AHeldPointMovedThreeUpArrivesWithinASecond) {
-    const struct {
-        const char* what;
-        int bone;
-        TVector3 at; // on the bone's box, in halves of its extents
-    } cases[] = {
+    const THold cases[] = {
         {"spine centre", 0, {0, 0, 0}},    {"spine corner", 1, {1, 1, 1}},
         {"top of the head", 2, {1, 0, 0}}, {"hand", 4, {1, 0, 0}},
         {"edge of a hand", 6, {1, -1, 1}}, {"foot", 8, {1, 0, 0}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const THold& c : cases) {
+        SCOPED_TRACE(c.What);
         LyingFigure scene;
-        const TRagDollBone& bone = *scene.Figure.Bones[static_cast<std::size_t>(c.bone)];
-        const TVector3 local{c.at.x * bone.Size.x / 2, c.at.y * bone.Size.y / 2,
-                             c.at.z * bone.Size.z / 2};
+        const TRagDollBone& bone = c.BoneOf(scene.Figure);
+        const TVector3 local = c.PointOn(bone);
         const TVector3 start = scene.Grab(bone, local);
         EXPECT_EQ(NewtonWorldGetGrabbedBody(scene.World.get()), bone.Body);
         const TVector3 target = Add(start, {0, 3, 0});
@@ -334,11 +344,7 @@ TEST(Grab, PullingIntoTheFloorPushesNoBoneThrough) {
 // A figure dragged across the bars snags on them; its limbs are never pulled into or through a
 // box however it is held, while the hand drags on.
 TEST(Grab, DraggingASnaggedFigureAcrossTheBarsPullsNoLimbThrough) {
-    const struct {
-        const char* what;
-        int bone;
-        TVector3 at; // on the bone's box, in halves of its extents
-    } holds[] = {
+    const THold holds[] = {
         {"by the hand", 4, {1, 0, 0}},
         {"by the head", 2, {1, 0, 0}},
         {"by the foot", 8, {1, 0, 0}},
@@ -360,11 +366,10 @@ TEST(Grab, DraggingASnaggedFigureAcrossTheBarsPullsNoLimbThrough) {
     };
     for (const auto& path : paths)
         for (const auto& hold : holds) {
-            SCOPED_TRACE(testing::Message() << path.what << ", " << hold.what);
+            SCOPED_TRACE(testing::Message() << path.what << ", " << hold.What);
             LyingFigure scene;
-            const TRagDollBone& bone = *scene.Figure.Bones[static_cast<std::size_t>(hold.bone)];
-            scene.Grab(bone, {hold.at.x * bone.Size.x / 2, hold.at.y * bone.Size.y / 2,
-                              hold.at.z * bone.Size.z / 2});
+            const TRagDollBone& bone = hold.BoneOf(scene.Figure);
+            scene.Grab(bone, hold.PointOn(bone));
             int inside = 0;
             for (int i = 1; i <= 4 * 60; ++i) {
                 scene.Target(path.target(i * kStep));
