@@ -19,6 +19,8 @@ void ReadJoint(const NewtonRagDollBone& bone, TJointReading& reading) {
     const btTransform a = parent * joint.FrameInParent();
     const btTransform b = child * joint.FrameInChild();
     reading.Gap = (a.getOrigin() - b.getOrigin()).length();
+    reading.AnchorOnParent = ToVector(a.getOrigin());
+    reading.AnchorOnChild = ToVector(b.getOrigin());
 
     // The child's joint frame seen from the parent's: its x axis gives the swing, the rest of
     // the rotation about that axis the twist.
@@ -53,4 +55,36 @@ std::vector<TJointReading> NewtonRagDollReadJoints(const NewtonRagDoll* ragdoll)
 bool NewtonBodyIsAwake(const NewtonBody* body) {
     const btRigidBody& rigid = *body->rigid;
     return rigid.getInvMass() > 0 && rigid.isInWorld() && rigid.isActive();
+}
+
+TRagDollPhase NewtonRagDollGetPhase(const NewtonRagDoll* ragdoll) {
+    switch (ragdoll->state) {
+    case RagDollState::Resting:
+        return TRagDollPhase::Resting;
+    case RagDollState::Lost:
+        return TRagDollPhase::Lost;
+    default:
+        return TRagDollPhase::Moving;
+    }
+}
+
+void NewtonWorldReadContacts(const NewtonWorld* world, std::vector<TContactReading>& into) {
+    // Closer than this counts as touching: points a manifold keeps a little apart are not shown.
+    constexpr btScalar kTouching = 0.01f;
+    into.clear();
+    const btDispatcher& dispatcher = world->dispatcher;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold& m =
+            *const_cast<btDispatcher&>(dispatcher).getManifoldByIndexInternal(i);
+        for (int p = 0; p < m.getNumContacts(); ++p) {
+            const btManifoldPoint& point = m.getContactPoint(p);
+            if (point.getDistance() < kTouching)
+                into.push_back({ToVector(point.getPositionWorldOnB()),
+                                ToVector(point.m_normalWorldOnB), point.getDistance()});
+        }
+    }
+}
+
+std::int64_t NewtonWorldGetSubStepCount(const NewtonWorld* world) {
+    return world->subSteps;
 }

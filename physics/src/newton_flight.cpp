@@ -33,14 +33,14 @@ NewtonRagDoll* FlyingRagDollOf(const btCollisionObject* object) {
                                                                                   : nullptr;
 }
 
+} // namespace
+
 void EndFlight(NewtonRagDoll& ragdoll) {
     for (const auto& bone : ragdoll.bones)
         if (bone->joint != nullptr)
             bone->joint->setEnabled(true);
     ragdoll.inFlight = false;
 }
-
-} // namespace
 
 void StartFlight(NewtonRagDoll& ragdoll) {
     for (const auto& bone : ragdoll.bones)

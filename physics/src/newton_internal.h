@@ -40,7 +40,7 @@ struct NewtonRagDollBone {
     btVector3 lateralAxis{0, 0, 1};
     float swingSpan = 0.0f;
     float twistSpan = 0.0f;
-    bool limited = false; // without limits the joint is a free ball and socket
+    bool limited = false;              // without limits the joint is a free ball and socket
     std::unique_ptr<TBoneJoint> joint; // none for the root
 };
 
@@ -67,13 +67,14 @@ struct NewtonRagDoll {
     std::vector<std::unique_ptr<NewtonRagDollBone>> bones; // in the order they were added
 };
 
-// Bullet's discrete world with three additions. Speculative contacts (newton_predictive_contacts.cpp):
-// before the solver runs, each fast body is swept along its motion against the static bodies
-// (the scene's boxes and resting figures), and every one it would reach within the sub-step
-// gets a contact at the distance left, so the solver stops it at the surface instead of letting
-// it tunnel through; moving bodies are left to the ordinary contacts, since sweeping them would
-// also throw overlapping figures apart. A guard after the motion (newton_box_guard.cpp): no bone
-// centre enters a scene box. A hook between finding the contacts and solving (BeforeSolve).
+// Bullet's discrete world with three additions. Speculative contacts
+// (newton_predictive_contacts.cpp): before the solver runs, each fast body is swept along its
+// motion against the static bodies (the scene's boxes and resting figures), and every one it would
+// reach within the sub-step gets a contact at the distance left, so the solver stops it at the
+// surface instead of letting it tunnel through; moving bodies are left to the ordinary contacts,
+// since sweeping them would also throw overlapping figures apart. A guard after the motion
+// (newton_box_guard.cpp): no bone centre enters a scene box. A hook between finding the contacts
+// and solving (BeforeSolve).
 class NewtonDynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -146,7 +147,8 @@ struct NewtonWorld {
     std::vector<std::unique_ptr<NewtonCollision>> collisions;
     std::vector<std::unique_ptr<NewtonBody>> bodies;
     std::vector<std::unique_ptr<NewtonRagDoll>> ragdolls;
-    double pendingTime = 0.0; // simulated time not yet taken by a whole sub-step
+    double pendingTime = 0.0;  // simulated time not yet taken by a whole sub-step
+    std::int64_t subSteps = 0; // run since the world was made
     NewtonGrab grab;
 };
 
@@ -166,8 +168,10 @@ void LoseRagDoll(NewtonRagDoll* ragdoll);
 // Resting: after each sub-step, puts figures that have been still for a while to rest and
 // wakes resting figures that something moving has hit.
 void UpdateResting(NewtonWorld& world);
-// Makes a resting ragdoll move again.
+// Makes a resting (or lost) ragdoll move again.
 void WakeRagDoll(NewtonRagDoll* ragdoll);
+// Turns a moving ragdoll's bodies static and takes its joints out: it rests.
+void RestRagDoll(NewtonRagDoll& ragdoll);
 
 // Before each sub-step's callbacks: keeps the held figure, and the resting figures it touches,
 // moving, and adds the pull to the held body.
@@ -177,6 +181,7 @@ void PullGrabbedBody(NewtonWorld& world);
 // every ragdoll that touches something other than another ragdoll in flight, or is pulled out
 // of shape.
 void StartFlight(NewtonRagDoll& ragdoll);
+void EndFlight(NewtonRagDoll& ragdoll);
 void EndFlights(NewtonWorld& world);
 
 // Moves figures that overlap each other in the air apart as whole pieces, before the solver

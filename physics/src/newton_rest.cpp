@@ -132,6 +132,8 @@ void AddSupport(NewtonRagDoll& ragdoll, const NewtonRagDoll& support) {
         ragdoll.supports.push_back(support.tag);
 }
 
+} // namespace
+
 void RestRagDoll(NewtonRagDoll& ragdoll) {
     btDiscreteDynamicsWorld& dynamics = ragdoll.world->dynamics;
     for (const auto& bone : ragdoll.bones)
@@ -149,8 +151,6 @@ void RestRagDoll(NewtonRagDoll& ragdoll) {
     }
     ragdoll.state = RagDollState::Resting;
 }
-
-} // namespace
 
 void WakeRagDoll(NewtonRagDoll* ragdoll) {
     btDiscreteDynamicsWorld& dynamics = ragdoll->world->dynamics;

@@ -132,5 +132,6 @@ void NewtonUpdate(NewtonWorld* world, float timestep) {
         world->dynamics.stepSimulation(kSubStep, 0, kSubStep);
         FreezeEscapedRagDolls(*world);
         UpdateResting(*world);
+        ++world->subSteps;
     }
 }

@@ -1,6 +1,7 @@
-// Read-only views into the physics layer for tests and benchmarks: the state of a ragdoll's
-// joints (how far apart the two halves of each joint have drifted, how far it is bent against
-// its limits) and whether a body is still simulating. The program itself never needs them.
+// Read-only views into the physics layer, for the viewer's statistics and debug view, tests and
+// benchmarks: the state of a ragdoll's joints (where they are, how far apart the two halves of
+// each joint have drifted, how far it is bent against its limits), whether a body or a ragdoll
+// is still simulating, the contacts and the sub-steps run.
 #pragma once
 
 #include "physics/newton.h"
@@ -22,10 +23,34 @@ struct TJointReading {
     float Gap = 0.0f;
     float Swing = 0.0f;
     float Twist = 0.0f;
+    // Now: where the joint is on the parent and on the child, in the world (one point while it
+    // is closed).
+    TVector3 AnchorOnParent;
+    TVector3 AnchorOnChild;
 };
 
 // One reading per bone, in the order the bones were added.
 std::vector<TJointReading> NewtonRagDollReadJoints(const NewtonRagDoll* ragdoll);
+
+// What a ragdoll is doing.
+enum class TRagDollPhase : std::uint8_t {
+    Moving,  // simulated
+    Resting, // still: its bodies keep their place until something moves it
+    Lost,    // left the world: stopped for good where it is
+};
+TRagDollPhase NewtonRagDollGetPhase(const NewtonRagDoll* ragdoll);
+
+// A contact point between two bodies, as the last sub-step left it.
+struct TContactReading {
+    TVector3 Point;  // on the second body's surface
+    TVector3 Normal; // unit, from the second body towards the first
+    float Distance;  // negative: overlapping
+};
+// The points where bodies touch (closer than a hair) after the last sub-step; into is reused.
+void NewtonWorldReadContacts(const NewtonWorld* world, std::vector<TContactReading>& into);
+
+// How many sub-steps the world has run since it was made.
+std::int64_t NewtonWorldGetSubStepCount(const NewtonWorld* world);
 
 // True while the body is simulated; false for static bodies and for the bodies of ragdolls that
 // are resting or have left the world.
