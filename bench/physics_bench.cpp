@@ -6,7 +6,7 @@
 // again (at most 30 s). rest_s is the simulated time from the last figure's landing until every
 // figure first rests.
 #include "bullet_baseline.h"
-#include "physics/box_crossings.h"
+#include "tests/support/box_crossings.h"
 #include "physics/newton_diagnostics.h"
 #include "physics/ragdoll_spawn.h"
 #include "physics/uniform_random.h"

@@ -53,6 +53,8 @@ void NewtonBodySetMatrix(NewtonBody* body, const TMatrix4* matrix) {
     // The world refreshes bounds only of moving bodies: do it here for a placed one.
     if (rigid.getBroadphaseHandle() != nullptr)
         body->world->dynamics.updateSingleAabb(&rigid);
+    if (rigid.isStaticOrKinematicObject())
+        body->world->dynamics.StaticBodiesChanged();
     rigid.activate();
 }
 

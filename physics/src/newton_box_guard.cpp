@@ -9,23 +9,9 @@
 
 using namespace newton_settings;
 
-void NewtonDynamicsWorld::internalSingleStepSimulation(btScalar timeStep) {
-    // The centres before the solver: its position corrections count as motion too.
-    StepStart_.clear();
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-        StepStart_.push_back(m_nonStaticRigidBodies[i]->getWorldTransform().getOrigin());
-    // The boxes' bounds as the broadphase keeps them, and all of them together.
-    SceneMin_.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
-    SceneMax_ = -SceneMin_;
-    for (const btCollisionObject* box : SceneBoxes_) {
-        SceneMin_.setMin(box->getBroadphaseHandle()->m_aabbMin);
-        SceneMax_.setMax(box->getBroadphaseHandle()->m_aabbMax);
-    }
-    btDiscreteDynamicsWorld::internalSingleStepSimulation(timeStep);
-}
-
-void NewtonDynamicsWorld::integrateTransforms(btScalar timeStep) {
-    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+void NewtonDynamicsWorld::IntegrateWithBoxGuard() {
+    integrateTransforms(kSubStep);
+    UpdateStaticBounds();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody& body = *m_nonStaticRigidBodies[i];
         if (body.isActive() && !body.isStaticOrKinematicObject())

@@ -4,7 +4,7 @@
 // A new figure's joints therefore stay out of the solver until something touches it or pulls
 // one of its bones differently (a contact, a speculative contact ahead of a landing, a push from
 // outside); from then on they are solved as usual. Another figure in flight does not count: the
-// two are moved apart whole (newton_overlap.cpp), as a run of new figures made inside each
+// two are moved apart whole (newton_separation.cpp), as a run of new figures made inside each
 // other by a held Enter key is.
 #include "newton_internal.h"
 
@@ -26,13 +26,6 @@ bool MovesAsOnePiece(const NewtonRagDoll& ragdoll) {
     return true;
 }
 
-// The ragdoll in flight that the object is a bone of, if any.
-NewtonRagDoll* FlyingRagDollOf(const btCollisionObject* object) {
-    const auto* body = static_cast<const NewtonBody*>(object->getUserPointer());
-    return body != nullptr && body->ragdoll != nullptr && body->ragdoll->inFlight ? body->ragdoll
-                                                                                  : nullptr;
-}
-
 } // namespace
 
 void EndFlight(NewtonRagDoll& ragdoll) {
@@ -50,24 +43,23 @@ void StartFlight(NewtonRagDoll& ragdoll) {
 }
 
 void EndFlights(NewtonWorld& world) {
-    // Once every figure has landed, nothing is left to end: skip the scan of the manifolds.
+    // Once every figure has landed, nothing is left to end.
     if (std::none_of(world.ragdolls.begin(), world.ragdolls.end(),
                      [](const auto& ragdoll) { return ragdoll->inFlight; }))
         return;
-    // Two figures in flight that touch are moved apart whole (newton_overlap.cpp) and keep
-    // flying; a touch with anything else ends the flight, and that figure no longer flies for
-    // the others it touches, so this repeats until nothing changes.
+    const ContactRecord& contacts = world.contacts;
+    for (const auto& ragdoll : world.ragdolls)
+        if (ragdoll->inFlight && contacts.Figures[ragdoll->index].TouchesBox)
+            EndFlight(*ragdoll);
+    // Two figures in flight that touch are moved apart whole (newton_separation.cpp) and keep
+    // flying; a touch with any other figure ends the flight, and that figure no longer flies
+    // for the others it touches, so this repeats until nothing changes.
     for (bool changed = true; changed;) {
         changed = false;
-        for (int i = 0; i < world.dispatcher.getNumManifolds(); ++i) {
-            const btPersistentManifold& m = *world.dispatcher.getManifoldByIndexInternal(i);
-            if (m.getNumContacts() == 0)
-                continue;
-            NewtonRagDoll* a = FlyingRagDollOf(m.getBody0());
-            NewtonRagDoll* b = FlyingRagDollOf(m.getBody1());
-            if ((a == nullptr) == (b == nullptr))
+        for (const ContactRecord::FigureTouch& touch : contacts.FigureTouches) {
+            if (touch.First->inFlight == touch.Second->inFlight)
                 continue; // both fly, or neither does
-            EndFlight(a != nullptr ? *a : *b);
+            EndFlight(touch.First->inFlight ? *touch.First : *touch.Second);
             changed = true;
         }
     }

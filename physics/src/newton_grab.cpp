@@ -9,36 +9,6 @@
 
 using namespace newton_settings;
 
-namespace {
-
-// What the held figure touches: the resting figures, and how deep its bones are pressed into the
-// boxes.
-struct Touches {
-    std::vector<NewtonRagDoll*> Resting;
-    btScalar DeepestIntoBox = 0;
-};
-
-Touches TouchesOf(NewtonWorld& world, const NewtonRagDoll& held) {
-    Touches touches;
-    for (int i = 0; i < world.dispatcher.getNumManifolds(); ++i) {
-        const btPersistentManifold& m = *world.dispatcher.getManifoldByIndexInternal(i);
-        const auto* a = static_cast<const NewtonBody*>(m.getBody0()->getUserPointer());
-        const auto* b = static_cast<const NewtonBody*>(m.getBody1()->getUserPointer());
-        if (a == nullptr || b == nullptr || (a->ragdoll != &held) == (b->ragdoll != &held))
-            continue;
-        const NewtonBody* other = a->ragdoll == &held ? b : a;
-        btScalar closest = BT_LARGE_FLOAT;
-        for (int p = 0; p < m.getNumContacts(); ++p)
-            closest = std::min(closest, m.getContactPoint(p).getDistance());
-        if (other->ragdoll == nullptr)
-            touches.DeepestIntoBox = std::max(touches.DeepestIntoBox, -closest);
-        else if (other->ragdoll->state == RagDollState::Resting && closest < kTouchDistance)
-            touches.Resting.push_back(other->ragdoll);
-    }
-    return touches;
-}
-} // namespace
-
 void NewtonWorldGrabBody(NewtonWorld* world, NewtonBody* body, const TVector3* point) {
     if (body == nullptr || body->world != world || body->ragdoll == nullptr)
         throw std::invalid_argument("NewtonWorldGrabBody: only a ragdoll bone can be held");
@@ -128,7 +98,7 @@ btVector3 Pull(const btRigidBody& rigid, const btVector3& arm, const btVector3& 
 
 } // namespace
 
-void PullGrabbedBody(NewtonWorld& world) {
+void PullHeldFigure(NewtonWorld& world) {
     NewtonGrab& grab = world.grab;
     if (grab.body == nullptr)
         return;
@@ -141,17 +111,23 @@ void PullGrabbedBody(NewtonWorld& world) {
         WakeRagDoll(&ragdoll);
     ragdoll.stillTime = 0.0f; // held still in the air is not at rest
 
-    const Touches touches = TouchesOf(world, ragdoll);
-    // Resting figures it touches move again: it could not push them otherwise. Waking changes
-    // the world's pairs and manifolds, so only after the scan.
-    for (NewtonRagDoll* other : touches.Resting)
-        if (other->state == RagDollState::Resting)
+    // What it touched in the last sub-step (nothing yet, for a figure made since).
+    const ContactRecord& contacts = world.contacts;
+    // Resting figures it touches move again: it could not push them otherwise.
+    for (const ContactRecord::FigureTouch& touch : contacts.FigureTouches) {
+        NewtonRagDoll* other = touch.First == &ragdoll    ? touch.Second
+                               : touch.Second == &ragdoll ? touch.First
+                                                          : nullptr;
+        if (other != nullptr && other->state == RagDollState::Resting)
             WakeRagDoll(other);
+    }
     // A limb pressed into a box by the pull (the figure snagged on a bar) would be dragged
     // through it by its joints: the pull gives way until the contact has pushed the limb out.
-    const btScalar give =
-        std::clamp((touches.DeepestIntoBox - btScalar(kGrabGiveDepth)) / btScalar(kGrabGiveRange),
-                   btScalar(0), btScalar(1));
+    const btScalar deepest = ragdoll.index < contacts.Figures.size()
+                                 ? contacts.Figures[ragdoll.index].DeepestIntoBox
+                                 : btScalar(0);
+    const btScalar give = std::clamp(
+        (deepest - btScalar(kGrabGiveDepth)) / btScalar(kGrabGiveRange), btScalar(0), btScalar(1));
 
     btRigidBody& rigid = *grab.body->rigid;
     const btVector3 arm =

@@ -2,11 +2,13 @@
 // implement it. Private to physics/: only the implementation includes Bullet.
 #pragma once
 
+#include "newton_contact_pass.h"
+#include "newton_dynamics_world.h"
 #include "newton_joint.h"
 #include "physics/newton.h"
 
 #include <btBulletDynamicsCommon.h>
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -16,7 +18,7 @@ struct NewtonCollision {
 
 struct NewtonBody {
     NewtonWorld* world = nullptr;
-    NewtonRagDoll* ragdoll = nullptr; // the ragdoll of a bone body
+    NewtonRagDoll* ragdoll = nullptr; // the ragdoll of a bone body; null for a scene box
     std::unique_ptr<btRigidBody> rigid;
     float mass = 0.0f; // 0 for a static body
     btVector3 inertia{0, 0, 0};
@@ -54,68 +56,17 @@ enum class RagDollState {
 
 struct NewtonRagDoll {
     NewtonWorld* world = nullptr;
-    int tag = 0; // 1 + its index in the world's ragdolls; the user index of its bone bodies
+    std::size_t index = 0; // in the world's ragdolls
     RagDollState state = RagDollState::New;
     float stillTime = 0.0f; // how long every bone has been slow
     // In free flight as one piece since it was made: its joints are left out of the solver
     // (newton_flight.cpp).
     bool inFlight = false;
-    // While resting: the figures it lies on or leans against (by tag), whose motion would leave
-    // it held up by nothing or pinning them. Figures lying on top of it are not among them.
-    std::vector<int> supports;
+    // While resting: the figures it lies on or leans against, whose motion would leave it held up
+    // by nothing or pinning them. Figures lying on top of it are not among them.
+    std::vector<NewtonRagDoll*> supports;
     NewtonForceAndTorqueCallback callback = nullptr;
     std::vector<std::unique_ptr<NewtonRagDollBone>> bones; // in the order they were added
-};
-
-// Bullet's discrete world with three additions. Speculative contacts
-// (newton_predictive_contacts.cpp): before the solver runs, each fast body is swept along its
-// motion against the static bodies (the scene's boxes and resting figures), and every one it would
-// reach within the sub-step gets a contact at the distance left, so the solver stops it at the
-// surface instead of letting it tunnel through; moving bodies are left to the ordinary contacts,
-// since sweeping them would also throw overlapping figures apart. A guard after the motion
-// (newton_box_guard.cpp): no bone centre enters a scene box. A hook between finding the contacts
-// and solving (BeforeSolve).
-class NewtonDynamicsWorld : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    ~NewtonDynamicsWorld() override { releasePredictiveContacts(); }
-    NewtonDynamicsWorld(const NewtonDynamicsWorld&) = delete;
-    NewtonDynamicsWorld& operator=(const NewtonDynamicsWorld&) = delete;
-
-    // Where a sweep first meets a static body.
-    struct Hit {
-        const btCollisionObject* Object;
-        btScalar Fraction;
-        btVector3 Normal; // on the static body, towards the moving one
-        btVector3 Point;  // on the static body's surface, where the two meet
-    };
-
-    // The scene's static boxes (not resting figures), which no bone centre may enter.
-    void AddSceneBox(const btCollisionObject* box) { SceneBoxes_.push_back(box); }
-    // Runs in every sub-step after the contacts are found and before the solver.
-    std::function<void()> BeforeSolve;
-
-protected:
-    void internalSingleStepSimulation(btScalar timeStep) override;
-    void createPredictiveContacts(btScalar timeStep) override;
-    void integrateTransforms(btScalar timeStep) override;
-    void calculateSimulationIslands() override;
-
-private:
-    void AddSpeculativeContacts(btRigidBody& body, const Hit& hit, const btVector3& travel);
-    void KeepOutOfSceneBoxes(btRigidBody& body, const btVector3& from);
-
-    std::vector<const btCollisionObject*> SceneBoxes_;
-    std::vector<btVector3> StepStart_; // the moving bodies' centres as the sub-step began
-    btVector3 SceneMin_, SceneMax_;    // bounds around all the scene's boxes
-};
-
-// Contacts between two boxes; those between a moving and a static box remember which side of
-// the static one the moving one came from (newton_sided_contacts.cpp).
-struct SidedBoxContacts : btCollisionAlgorithmCreateFunc {
-    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
-                                                   const btCollisionObjectWrapper* body0,
-                                                   const btCollisionObjectWrapper* body1) override;
 };
 
 // The body held by NewtonWorldGrabBody, if any (newton_grab.cpp).
@@ -125,7 +76,7 @@ struct NewtonGrab {
     btVector3 target{0, 0, 0};     // where it is pulled, in the world
 };
 
-// Keeps the bones of one ragdoll from colliding with each other (tag: the ragdoll's user index).
+// Keeps the bones of one ragdoll from colliding with each other.
 struct SameRagDollFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
@@ -142,7 +93,7 @@ struct NewtonWorld {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    NewtonDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    NewtonDynamicsWorld dynamics{*this, &dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<NewtonCollision>> collisions;
     std::vector<std::unique_ptr<NewtonBody>> bodies;
@@ -150,7 +101,14 @@ struct NewtonWorld {
     double pendingTime = 0.0;  // simulated time not yet taken by a whole sub-step
     std::int64_t subSteps = 0; // run since the world was made
     NewtonGrab grab;
+    ContactRecord contacts; // what the last contact pass found
 };
+
+// The ragdoll a collision object is a bone of; null for a scene box. The one way from a body to
+// its figure.
+inline NewtonRagDoll* RagDollOf(const btCollisionObject* object) {
+    return static_cast<const NewtonBody*>(object->getUserPointer())->ragdoll;
+}
 
 // Conversions between the API's column-major matrices and Bullet transforms.
 btTransform ToTransform(const TMatrix4& m);
@@ -164,26 +122,33 @@ NewtonBody* CreateDynamicBody(NewtonWorld* world, NewtonCollision* collision, fl
 // Takes every body and joint of the ragdoll out of the simulation for good; they keep their
 // matrices.
 void LoseRagDoll(NewtonRagDoll* ragdoll);
-
-// Resting: after each sub-step, puts figures that have been still for a while to rest and
-// wakes resting figures that something moving has hit.
-void UpdateResting(NewtonWorld& world);
 // Makes a resting (or lost) ragdoll move again.
 void WakeRagDoll(NewtonRagDoll* ragdoll);
 // Turns a moving ragdoll's bodies static and takes its joints out: it rests.
 void RestRagDoll(NewtonRagDoll& ragdoll);
-
-// Before each sub-step's callbacks: keeps the held figure, and the resting figures it touches,
-// moving, and adds the pull to the held body.
-void PullGrabbedBody(NewtonWorld& world);
-
-// Free flight: puts a new ragdoll's joints aside, and before each solve brings back those of
-// every ragdoll that touches something other than another ragdoll in flight, or is pulled out
-// of shape.
+// Puts a new ragdoll's joints aside while it falls as one piece, and brings them back.
 void StartFlight(NewtonRagDoll& ragdoll);
 void EndFlight(NewtonRagDoll& ragdoll);
-void EndFlights(NewtonWorld& world);
 
-// Moves figures that overlap each other in the air apart as whole pieces, before the solver
-// (newton_overlap.cpp).
+// The stages of a sub-step that are not Bullet's own, in the order NewtonDynamicsWorld::SubStep
+// runs them; each in the file named after it.
+//
+// newton_grab.cpp: adds the pull toward its target to the held body, and wakes the held figure
+// and the resting figures it touched in the last sub-step.
+void PullHeldFigure(NewtonWorld& world);
+// newton_force_callbacks.cpp: each moving ragdoll's force-and-torque callback for each of its
+// bodies (gravity), after noting the velocities the sub-step starts from.
+void RunForceCallbacks(NewtonWorld& world);
+// newton_contact_pass.cpp: reads every contact manifold once into world.contacts.
+void ReadContacts(NewtonWorld& world);
+// newton_flight.cpp: ends the flight of every figure that touches something other than another
+// figure in flight, or no longer moves as one piece.
+void EndFlights(NewtonWorld& world);
+// newton_separation.cpp: moves figures that overlap each other in the air apart as whole
+// pieces, and keeps their contacts from throwing them apart.
 void SeparateOverlappingFigures(NewtonWorld& world);
+// newton_rest.cpp: wakes resting figures that were hit hard or whose support moved, and puts
+// figures that have been still for a while to rest.
+void UpdateResting(NewtonWorld& world);
+// newton_escape.cpp: stops for good every figure with a bone outside the world's bounds.
+void FreezeEscapedFigures(NewtonWorld& world);

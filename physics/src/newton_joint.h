@@ -39,8 +39,8 @@ public:
     btScalar getParam(int num, int axis = -1) const override;
 
 private:
-    // The limit and friction rows this sub-step needs, worked out in getInfo1 and used by getInfo2, which
-    // the solver calls right after it with the bodies where they were.
+    // The limit and friction rows this sub-step needs, worked out in getInfo1 and used by getInfo2,
+    // which the solver calls right after it with the bodies where they were.
     void FindRows();
 
     btTransform FrameA, FrameB;

@@ -54,7 +54,7 @@ void CreateJoint(NewtonRagDollBone& bone) {
 NewtonRagDoll* NewtonCreateRagDoll(NewtonWorld* world) {
     auto ragdoll = std::make_unique<NewtonRagDoll>();
     ragdoll->world = world;
-    ragdoll->tag = static_cast<int>(world->ragdolls.size()) + 1;
+    ragdoll->index = world->ragdolls.size();
     world->ragdolls.push_back(std::move(ragdoll));
     return world->ragdolls.back().get();
 }
@@ -106,7 +106,6 @@ NewtonRagDollBone* NewtonRagDollAddBone(NewtonRagDoll* ragdoll, NewtonRagDollBon
     NewtonCollision* box = NewtonCreateBox(ragdoll->world, size->x, size->y, size->z, nullptr);
     bone->body = CreateDynamicBody(ragdoll->world, box, mass, bone->pose * AlongX(0.5f * size->x));
     bone->body->ragdoll = ragdoll;
-    bone->body->rigid->setUserIndex(ragdoll->tag);
     ragdoll->bones.push_back(std::move(bone));
     return ragdoll->bones.back().get();
 }

@@ -18,48 +18,6 @@ using namespace newton_settings;
 
 namespace {
 
-NewtonRagDoll* RagDollOf(NewtonWorld& world, const btCollisionObject* object) {
-    const int tag = object->getUserIndex();
-    if (tag <= 0 || tag > static_cast<int>(world.ragdolls.size()))
-        return nullptr;
-    return world.ragdolls[static_cast<std::size_t>(tag - 1)].get();
-}
-
-// Two figures touching, seen from the first: does the second lie on top of it, or hold it up
-// from below? (Neither: they touch side by side.)
-struct Touch {
-    NewtonRagDoll* Self;
-    NewtonRagDoll* Other;
-    bool OtherOnTop;
-    bool OtherBelow;
-};
-
-// Every touch between bones of two figures, once from each side.
-std::vector<Touch> Touches(NewtonWorld& world) {
-    std::vector<Touch> touches;
-    for (int i = 0; i < world.dispatcher.getNumManifolds(); ++i) {
-        const btPersistentManifold& m = *world.dispatcher.getManifoldByIndexInternal(i);
-        NewtonRagDoll* a = RagDollOf(world, m.getBody0());
-        NewtonRagDoll* b = RagDollOf(world, m.getBody1());
-        if (a == nullptr || b == nullptr || a == b)
-            continue;
-        // The normal points from body 1 to body 0: its height says who lies on whom.
-        btScalar up = 0;
-        int touching = 0;
-        for (int p = 0; p < m.getNumContacts(); ++p)
-            if (m.getContactPoint(p).getDistance() < kTouchDistance) {
-                up += m.getContactPoint(p).m_normalWorldOnB.y();
-                ++touching;
-            }
-        if (touching == 0)
-            continue;
-        up /= static_cast<btScalar>(touching);
-        touches.push_back({a, b, up<-kOnTopCosine, up> kOnTopCosine});
-        touches.push_back({b, a, up > kOnTopCosine, up < -kOnTopCosine});
-    }
-    return touches;
-}
-
 // Speed of the moving body into the other at their contact points, as it was before the
 // sub-step that brought them together.
 bool HitsHard(const btPersistentManifold& manifold, bool moverIsBody0) {
@@ -80,20 +38,6 @@ bool HitsHard(const btPersistentManifold& manifold, bool moverIsBody0) {
             return true;
     }
     return false;
-}
-
-void CollectHitRagDolls(NewtonWorld& world, std::vector<NewtonRagDoll*>& wake) {
-    for (int i = 0; i < world.dispatcher.getNumManifolds(); ++i) {
-        const btPersistentManifold& m = *world.dispatcher.getManifoldByIndexInternal(i);
-        if (m.getNumContacts() == 0)
-            continue;
-        NewtonRagDoll* a = RagDollOf(world, m.getBody0());
-        NewtonRagDoll* b = RagDollOf(world, m.getBody1());
-        if (a != nullptr && a->state == RagDollState::Resting && HitsHard(m, false))
-            wake.push_back(a);
-        if (b != nullptr && b->state == RagDollState::Resting && HitsHard(m, true))
-            wake.push_back(b);
-    }
 }
 
 // The fastest any point of the figure's bones moves, roughly: centre speed plus spin times
@@ -126,16 +70,16 @@ bool ReadyToRest(const NewtonRagDoll& ragdoll) {
     return ragdoll.state == RagDollState::Moving && ragdoll.stillTime >= kRestTime;
 }
 
-void AddSupport(NewtonRagDoll& ragdoll, const NewtonRagDoll& support) {
-    if (std::find(ragdoll.supports.begin(), ragdoll.supports.end(), support.tag) ==
+void AddSupport(NewtonRagDoll& ragdoll, NewtonRagDoll& support) {
+    if (std::find(ragdoll.supports.begin(), ragdoll.supports.end(), &support) ==
         ragdoll.supports.end())
-        ragdoll.supports.push_back(support.tag);
+        ragdoll.supports.push_back(&support);
 }
 
 } // namespace
 
 void RestRagDoll(NewtonRagDoll& ragdoll) {
-    btDiscreteDynamicsWorld& dynamics = ragdoll.world->dynamics;
+    NewtonDynamicsWorld& dynamics = ragdoll.world->dynamics;
     for (const auto& bone : ragdoll.bones)
         if (bone->joint != nullptr)
             dynamics.removeConstraint(bone->joint.get());
@@ -150,10 +94,13 @@ void RestRagDoll(NewtonRagDoll& ragdoll) {
         dynamics.addRigidBody(&body); // as a static body: no pairs with other static ones
     }
     ragdoll.state = RagDollState::Resting;
+    dynamics.StaticBodiesChanged();
 }
 
 void WakeRagDoll(NewtonRagDoll* ragdoll) {
-    btDiscreteDynamicsWorld& dynamics = ragdoll->world->dynamics;
+    NewtonDynamicsWorld& dynamics = ragdoll->world->dynamics;
+    if (ragdoll->state == RagDollState::Resting)
+        dynamics.StaticBodiesChanged();
     for (const auto& bone : ragdoll->bones) {
         btRigidBody& body = *bone->body->rigid;
         dynamics.removeRigidBody(&body);
@@ -173,20 +120,18 @@ void WakeRagDoll(NewtonRagDoll* ragdoll) {
 }
 
 void UpdateResting(NewtonWorld& world) {
-    // The touches are needed only by a figure that can be ready to rest after this sub-step
-    // (most sub-steps of a tumbling pile have none, and the scan goes through every manifold),
-    // and they are found before waking changes the manifolds.
-    bool anyNearRest = false;
-    for (const auto& ragdoll : world.ragdolls)
-        anyNearRest = anyNearRest || (ragdoll->state == RagDollState::Moving &&
-                                      ragdoll->stillTime + kSubStep >= kRestTime);
-    const std::vector<Touch> touches = anyNearRest ? Touches(world) : std::vector<Touch>{};
+    const ContactRecord& contacts = world.contacts;
     std::vector<NewtonRagDoll*> wake;
-    CollectHitRagDolls(world, wake);
+    for (const ContactRecord::FigureTouch& touch : contacts.FigureTouches) {
+        if (touch.First->state == RagDollState::Resting && HitsHard(*touch.Manifold, false))
+            wake.push_back(touch.First);
+        if (touch.Second->state == RagDollState::Resting && HitsHard(*touch.Manifold, true))
+            wake.push_back(touch.Second);
+    }
     for (const auto& ragdoll : world.ragdolls)
         if (ragdoll->state == RagDollState::Resting)
-            for (int tag : ragdoll->supports)
-                if (Moves(*world.ragdolls[static_cast<std::size_t>(tag - 1)])) {
+            for (const NewtonRagDoll* support : ragdoll->supports)
+                if (Moves(*support)) {
                     wake.push_back(ragdoll.get());
                     break;
                 }
@@ -200,6 +145,15 @@ void UpdateResting(NewtonWorld& world) {
             ragdoll->stillTime = IsStill(*ragdoll) ? ragdoll->stillTime + kSubStep : 0.0f;
     // A figure rests once it has been still long enough and so has every figure under or beside
     // it (or those rest already); figures that hold each other up come to rest together.
+    // Waking destroyed the manifolds of the figures it woke; the touches' figures stay valid.
+    auto touchesOf = [&](const NewtonRagDoll& ragdoll, auto&& visit) {
+        for (const ContactRecord::FigureTouch& touch : contacts.FigureTouches) {
+            if (touch.First == &ragdoll && !(touch.Up < -kOnTopCosine))
+                visit(*touch.Second);
+            else if (touch.Second == &ragdoll && !(touch.Up > kOnTopCosine))
+                visit(*touch.First);
+        }
+    };
     for (const auto& ragdoll : world.ragdolls) {
         if (!ReadyToRest(*ragdoll))
             continue;
@@ -208,16 +162,14 @@ void UpdateResting(NewtonWorld& world) {
         bool supported = ragdoll->stillTime >= kRestTimeAlone;
         if (!supported) {
             supported = true;
-            for (const Touch& t : touches)
-                if (t.Self == ragdoll.get() && !t.OtherOnTop &&
-                    t.Other->state != RagDollState::Resting && !ReadyToRest(*t.Other))
+            touchesOf(*ragdoll, [&](const NewtonRagDoll& other) {
+                if (other.state != RagDollState::Resting && !ReadyToRest(other))
                     supported = false;
+            });
         }
         if (!supported)
             continue;
-        for (const Touch& t : touches)
-            if (t.Self == ragdoll.get() && !t.OtherOnTop)
-                AddSupport(*ragdoll, *t.Other);
+        touchesOf(*ragdoll, [&](NewtonRagDoll& other) { AddSupport(*ragdoll, other); });
         RestRagDoll(*ragdoll);
     }
 }

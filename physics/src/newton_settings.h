@@ -66,15 +66,12 @@ inline constexpr float kWakeSpeed = 12.0f; // units/s
 // impact ratio, rest_s); it must stay low enough that nothing is left hovering or frozen out of
 // balance (the resting tests: a support pushed away, a woken settled pile).
 inline constexpr float kSupportWakeSpeed = 2.0f; // units/s
-// Contact points closer than this count as two figures touching (for resting, and for the
-// held figure waking those it touches).
-inline constexpr float kTouchDistance = 0.05f;
 // A figure counts as lying on top of another where their contact normal is within 45 degrees
 // of straight up: it leans on the other without holding it up.
 inline constexpr float kOnTopCosine = 0.7f;
 
 // A body that would move farther than this in one sub-step is swept against the static bodies
-// for speculative contacts (newton_predictive_contacts.cpp). Slower bodies sink into a box by at
+// for speculative contacts (newton_static_sweeps.cpp). Slower bodies sink into a box by at
 // most this much before their ordinary contacts act, and the sided contacts and the box guard keep
 // them on their side; it must stay under the thinnest bone (0.25). Lower values sweep many more
 // bodies in a tumbling pile (physics_bench: impact ratio) and higher ones let bones sink
@@ -101,7 +98,7 @@ inline constexpr float kSideAgreement = 0.5f;
 inline constexpr float kBoneContactProcessing = 0.01f;
 
 // Figures that overlap each other in the air are moved apart, each as one piece, at most this
-// fast (newton_overlap.cpp). Faster separates a crowd of new figures sooner; it adds no speed
+// fast (newton_separation.cpp). Faster separates a crowd of new figures sooner; it adds no speed
 // to them either way (physics_stress overlap cases: off_floor, fastest_sideways).
 inline constexpr float kSeparationSpeed = 4.0f; // units/s
 

@@ -6,6 +6,7 @@
 // the moving one while they are apart or barely touching; a deeper contact that points another
 // way is replaced by contact points on the static box's face on the recorded side, so a bone
 // that sinks into a box is pushed back out where it came in.
+#include "newton_box_contacts.h"
 #include "newton_internal.h"
 #include "newton_settings.h"
 
@@ -17,25 +18,6 @@
 using namespace newton_settings;
 
 namespace {
-
-struct Contact {
-    btVector3 Normal;   // from the static box towards the moving one
-    btVector3 OnStatic; // on the static box's surface
-    btScalar Depth;     // negative: overlapping
-};
-
-class CollectContacts : public btDiscreteCollisionDetectorInterface::Result {
-public:
-    void setShapeIdentifiersA(int, int) override {}
-    void setShapeIdentifiersB(int, int) override {}
-    void addContactPoint(const btVector3& normal, const btVector3& onStatic,
-                         btScalar depth) override {
-        if (Count < Points.size())
-            Points[Count++] = {normal, onStatic, depth};
-    }
-    std::array<Contact, 8> Points{};
-    std::size_t Count = 0;
-};
 
 // The moving box seen from the static one: its centre, axes and half extents.
 struct LocalBox {
@@ -85,7 +67,7 @@ int ClipPolygon(const btVector3* in, int count, btVector3* out, int axis, btScal
 // with the largest component): the moving box's face that looks most towards it, clipped to
 // the face's rectangle, each point with its height above the face. In the static box's frame.
 int FaceContacts(const LocalBox& moving, const btVector3& half, const btVector3& side,
-                 btScalar margin, std::array<Contact, 8>& points) {
+                 btScalar margin, std::array<BoxContact, 8>& points) {
     const int axis = side.closestAxis();
     const btScalar sign = side[axis] < 0 ? -1 : 1;
     // The moving box's face turned most against the static face's normal.
@@ -211,7 +193,7 @@ void SidedBoxBox::processCollision(const btCollisionObjectWrapper* body0,
     const btTransform& frame = fixed->getWorldTransform();
     input.m_transformA = moving->getWorldTransform();
     input.m_transformB = frame;
-    CollectContacts contacts;
+    BoxContacts contacts; // the second box: the static one
     if (!apart)
         btBoxBoxDetector(&BoxOf(moving), &BoxOf(fixed))
             .getClosestPoints(input, contacts, info.m_debugDraw);
@@ -236,18 +218,18 @@ void SidedBoxBox::processCollision(const btCollisionObjectWrapper* body0,
         contacts.Count = static_cast<std::size_t>(FaceContacts(
             box, half, Side_, Manifold_->getContactBreakingThreshold(), contacts.Points));
         for (std::size_t i = 0; i < contacts.Count; ++i) {
-            Contact& c = contacts.Points[i];
-            c = {frame.getBasis() * c.Normal, frame * c.OnStatic, c.Depth};
+            BoxContact& c = contacts.Points[i];
+            c = {frame.getBasis() * c.Normal, frame * c.OnSecond, c.Depth};
         }
     } else if (trusted) {
         Side_ = normal;
     }
     for (std::size_t i = 0; i < contacts.Count; ++i) {
-        const Contact& c = contacts.Points[i];
+        const BoxContact& c = contacts.Points[i];
         if (static1)
-            result->addContactPoint(c.Normal, c.OnStatic, c.Depth);
+            result->addContactPoint(c.Normal, c.OnSecond, c.Depth);
         else // the manifold result wants the normal on body 1 and the point on it
-            result->addContactPoint(-c.Normal, c.OnStatic + c.Normal * c.Depth, c.Depth);
+            result->addContactPoint(-c.Normal, c.OnSecond + c.Normal * c.Depth, c.Depth);
     }
     result->refreshContactPoints();
 }

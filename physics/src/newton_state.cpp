@@ -56,8 +56,8 @@ void NewtonWorldGetState(const NewtonWorld* world, TWorldState& state) {
         state.RagDolls.push_back({NewtonRagDollGetPhase(ragdoll.get()), ragdoll->inFlight,
                                   ragdoll->stillTime,
                                   static_cast<std::uint32_t>(ragdoll->supports.size())});
-        for (int tag : ragdoll->supports)
-            state.Supports.push_back(tag - 1);
+        for (const NewtonRagDoll* support : ragdoll->supports)
+            state.Supports.push_back(static_cast<std::int32_t>(support->index));
     }
     state.PendingTime = world->pendingTime;
 }
@@ -104,7 +104,8 @@ void NewtonWorldSetState(NewtonWorld* world, const TWorldState& state) {
             LoseRagDoll(&ragdoll);
         ragdoll.supports.clear();
         for (std::uint32_t i = 0; i < saved.Supports; ++i, ++support)
-            ragdoll.supports.push_back(*support + 1);
+            ragdoll.supports.push_back(
+                world->ragdolls.at(static_cast<std::size_t>(*support)).get());
     }
     world->pendingTime = state.PendingTime;
 }

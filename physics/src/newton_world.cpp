@@ -1,5 +1,5 @@
-// The world handle: creation, destruction and stepping in fixed sub-steps, with the gravity
-// callbacks run before each sub-step and the world bounds checked after it.
+// The world handle: creation, destruction, and stepping in fixed sub-steps with a cap on their
+// number per call (each sub-step: newton_sub_step.cpp).
 #include "newton_internal.h"
 #include "newton_settings.h"
 
@@ -21,25 +21,6 @@ NewtonWorld::NewtonWorld() {
     dynamics.getSimulationIslandManager()->setSplitIslands(false);
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxContacts);
-    dynamics.BeforeSolve = [this] {
-        EndFlights(*this);
-        SeparateOverlappingFigures(*this);
-    };
-}
-
-void NewtonDynamicsWorld::calculateSimulationIslands() {
-    if (BeforeSolve)
-        BeforeSolve();
-    btDiscreteDynamicsWorld::calculateSimulationIslands();
-}
-
-bool SameRagDollFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
-        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
-        return false;
-    const int ta = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex();
-    const int tb = static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex();
-    return ta <= 0 || ta != tb;
 }
 
 NewtonWorld::~NewtonWorld() {
@@ -48,6 +29,15 @@ NewtonWorld::~NewtonWorld() {
         dynamics.removeConstraint(dynamics.getConstraint(i));
     for (int i = dynamics.getNumCollisionObjects() - 1; i >= 0; --i)
         dynamics.removeCollisionObject(dynamics.getCollisionObjectArray()[i]);
+}
+
+bool SameRagDollFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        return false;
+    const NewtonRagDoll* ra = RagDollOf(static_cast<const btCollisionObject*>(a->m_clientObject));
+    const NewtonRagDoll* rb = RagDollOf(static_cast<const btCollisionObject*>(b->m_clientObject));
+    return ra == nullptr || ra != rb;
 }
 
 btTransform ToTransform(const TMatrix4& m) {
@@ -72,44 +62,6 @@ void NewtonDestroy(NewtonWorld* world) {
     std::unique_ptr<NewtonWorld> owned(world);
 }
 
-namespace {
-
-bool InsideWorld(const btVector3& p) {
-    return std::abs(p.x()) <= kWorldHalfExtent && std::abs(p.y()) <= kWorldHalfExtent &&
-           std::abs(p.z()) <= kWorldHalfExtent;
-}
-
-void RunCallbacks(NewtonWorld& world) {
-    for (const auto& ragdoll : world.ragdolls) {
-        if (ragdoll->state != RagDollState::Moving)
-            continue;
-        for (const auto& bone : ragdoll->bones) {
-            NewtonBody& body = *bone->body;
-            body.linearBefore = body.rigid->getLinearVelocity();
-            body.angularBefore = body.rigid->getAngularVelocity();
-            if (ragdoll->callback != nullptr && body.rigid->isActive())
-                ragdoll->callback(&body);
-        }
-    }
-}
-
-// A body that left the bounds would fall for ever; its ragdoll stops where it is. The test
-// is negated so that a NaN position freezes too.
-void FreezeEscapedRagDolls(NewtonWorld& world) {
-    for (const auto& ragdoll : world.ragdolls) {
-        if (ragdoll->state != RagDollState::Moving)
-            continue;
-        for (const auto& bone : ragdoll->bones) {
-            if (!InsideWorld(bone->body->rigid->getWorldTransform().getOrigin())) {
-                LoseRagDoll(ragdoll.get());
-                break;
-            }
-        }
-    }
-}
-
-} // namespace
-
 void NewtonUpdate(NewtonWorld* world, float timestep) {
     if (!(timestep > 0.0f) || !std::isfinite(timestep))
         return;
@@ -125,13 +77,7 @@ void NewtonUpdate(NewtonWorld* world, float timestep) {
         world->pendingTime = 0.0; // beyond the cap: that time is dropped
     }
     for (int i = 0; i < steps; ++i) {
-        PullGrabbedBody(*world);
-        RunCallbacks(*world);
-        // One fixed step per call (no sub-stepping inside Bullet): the forces the callbacks
-        // added act for exactly this step and are cleared after it.
-        world->dynamics.stepSimulation(kSubStep, 0, kSubStep);
-        FreezeEscapedRagDolls(*world);
-        UpdateResting(*world);
+        world->dynamics.SubStep();
         ++world->subSteps;
     }
 }

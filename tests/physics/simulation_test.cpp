@@ -1,4 +1,4 @@
-#include "physics/box_crossings.h"
+#include "tests/support/box_crossings.h"
 #include "physics/newton_diagnostics.h"
 #include "physics/uniform_random.h"
 #include "physics_fixture.h"

@@ -12,43 +12,17 @@
 
 using namespace newton_settings;
 
-namespace {
-
-NewtonRagDoll* MovingRagDollOf(const btCollisionObject* object) {
-    const auto* body = static_cast<const NewtonBody*>(object->getUserPointer());
-    if (body == nullptr || body->ragdoll == nullptr || body->ragdoll->state != RagDollState::Moving)
-        return nullptr;
-    return body->ragdoll;
-}
-
-std::size_t IndexOf(const NewtonRagDoll& ragdoll) {
-    return static_cast<std::size_t>(ragdoll.tag - 1);
-}
-
-} // namespace
-
 void SeparateOverlappingFigures(NewtonWorld& world) {
-    const int manifolds = world.dispatcher.getNumManifolds();
-    // Figures that touch a static body (the scene or a resting figure).
-    std::vector<char> grounded(world.ragdolls.size(), 0);
-    for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold& m = *world.dispatcher.getManifoldByIndexInternal(i);
-        if (m.getNumContacts() == 0)
-            continue;
-        const btCollisionObject* bodies[] = {m.getBody0(), m.getBody1()};
-        for (int side = 0; side < 2; ++side)
-            if (bodies[1 - side]->isStaticOrKinematicObject())
-                if (NewtonRagDoll* ragdoll = MovingRagDollOf(bodies[side]))
-                    grounded[IndexOf(*ragdoll)] = 1;
-    }
+    const ContactRecord& contacts = world.contacts;
     std::vector<btVector3> push(world.ragdolls.size(), btVector3(0, 0, 0));
-    for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold& m = *world.dispatcher.getManifoldByIndexInternal(i);
-        NewtonRagDoll* a = MovingRagDollOf(m.getBody0());
-        NewtonRagDoll* b = MovingRagDollOf(m.getBody1());
-        if (a == nullptr || b == nullptr || a == b)
+    for (const ContactRecord::FigureTouch& touch : contacts.FigureTouches) {
+        NewtonRagDoll& a = *touch.First;
+        NewtonRagDoll& b = *touch.Second;
+        if (a.state != RagDollState::Moving || b.state != RagDollState::Moving)
             continue;
-        const bool inAir = !grounded[IndexOf(*a)] && !grounded[IndexOf(*b)];
+        btPersistentManifold& m = *touch.Manifold;
+        const bool inAir = !contacts.Figures[a.index].TouchesStatic() &&
+                           !contacts.Figures[b.index].TouchesStatic();
         for (int p = 0; p < m.getNumContacts(); ++p) {
             btManifoldPoint& point = m.getContactPoint(p);
             // In the air: no position correction from the contact itself.
@@ -57,8 +31,8 @@ void SeparateOverlappingFigures(NewtonWorld& world) {
                 point.m_contactPointFlags |= BT_CONTACT_FLAG_HAS_CONTACT_ERP;
                 // The normal points from body 1 to body 0; each figure takes half the way out.
                 const btVector3 out = point.m_normalWorldOnB * (-0.5f * point.getDistance());
-                push[IndexOf(*a)] += out;
-                push[IndexOf(*b)] -= out;
+                push[a.index] += out;
+                push[b.index] -= out;
             } else {
                 point.m_contactPointFlags &= ~BT_CONTACT_FLAG_HAS_CONTACT_ERP;
             }
@@ -66,12 +40,12 @@ void SeparateOverlappingFigures(NewtonWorld& world) {
         // Two figures in flight fall alike and never run into each other (the older one is
         // lower and faster): their contacts would cost solver work for nothing, and the move
         // apart is all they need. They keep flying (newton_flight.cpp).
-        if (a->inFlight && b->inFlight)
+        if (a.inFlight && b.inFlight)
             m.clearManifold();
     }
     const btScalar maxStep = kSeparationSpeed * kSubStep;
     for (const auto& ragdoll : world.ragdolls) {
-        btVector3 step = push[IndexOf(*ragdoll)];
+        btVector3 step = push[ragdoll->index];
         if (step.isZero())
             continue;
         if (step.length2() > maxStep * maxStep)

@@ -1,5 +1,10 @@
-// Speculative contacts against static bodies: what keeps fast bones from passing through the
-// boxes (a 1/60 s sub-step lets a 34 units/s limb cross a 0.5-unit bar).
+// Sweeps against static bodies: before the contacts are found, each fast body is swept along its
+// motion against the static bodies (the scene's boxes and resting figures), and every one it
+// would reach within the sub-step gets speculative contacts at the distance left, so the solver
+// stops it at the surface instead of letting it tunnel through (a 1/60 s sub-step lets a
+// 34 units/s limb cross a 0.5-unit bar). Moving bodies are left to the ordinary contacts, since
+// sweeping them would also throw overlapping figures apart.
+#include "newton_box_contacts.h"
 #include "newton_internal.h"
 #include "newton_settings.h"
 
@@ -50,23 +55,6 @@ private:
     btVector3 Motion_;
 };
 
-// The contact points of two boxes that overlap a little.
-class BoxContacts : public btDiscreteCollisionDetectorInterface::Result {
-public:
-    struct Point {
-        btVector3 Normal; // on the static box, towards the body
-        btVector3 OnStatic;
-        btScalar Depth; // negative: overlapping
-    };
-    void setShapeIdentifiersA(int, int) override {}
-    void setShapeIdentifiersB(int, int) override {}
-    void addContactPoint(const btVector3& normal, const btVector3& onStatic,
-                         btScalar depth) override {
-        Points.push_back({normal, onStatic, depth});
-    }
-    std::vector<Point> Points;
-};
-
 } // namespace
 
 // A body that reaches a static box within the sub-step gets the contact points of a face, an
@@ -79,7 +67,7 @@ void NewtonDynamicsWorld::AddSpeculativeContacts(btRigidBody& body, const Hit& h
     // detector finds the touching features.
     const btVector3 shift = travel - hit.Normal * kSweepOverlap;
     const btTransform touching(from.getBasis(), from.getOrigin() + shift);
-    BoxContacts contacts;
+    BoxContacts contacts; // the second box: the static one
     if (body.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
         hit.Object->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
         btBoxBoxDetector detector(static_cast<const btBoxShape*>(body.getCollisionShape()),
@@ -89,39 +77,34 @@ void NewtonDynamicsWorld::AddSpeculativeContacts(btRigidBody& body, const Hit& h
         input.m_transformB = hit.Object->getWorldTransform();
         detector.getClosestPoints(input, contacts, nullptr);
     }
-    if (contacts.Points.empty()) // the swept point alone
-        contacts.Points.push_back({hit.Normal, hit.Point, -kSweepOverlap});
+    if (contacts.Empty()) // the swept point alone
+        contacts.Add({hit.Normal, hit.Point, -kSweepOverlap});
 
     btPersistentManifold* manifold = m_dispatcher1->getNewManifold(&body, hit.Object);
     m_predictiveManifolds.push_back(manifold);
-    for (const BoxContacts::Point& p : contacts.Points) {
+    for (std::size_t i = 0; i < contacts.Count; ++i) {
+        const BoxContact& p = contacts.Points[i];
         // The body's point as it is now, and its distance to the static surface along the normal.
-        const btVector3 onBody = p.OnStatic + p.Normal * p.Depth - shift;
-        const btScalar distance = (onBody - p.OnStatic).dot(p.Normal);
+        const btVector3 onBody = p.OnSecond + p.Normal * p.Depth - shift;
+        const btScalar distance = (onBody - p.OnSecond).dot(p.Normal);
         btManifoldPoint point(from.invXform(onBody),
-                              hit.Object->getWorldTransform().invXform(p.OnStatic), p.Normal,
+                              hit.Object->getWorldTransform().invXform(p.OnSecond), p.Normal,
                               distance);
         const int index = manifold->addManifoldPoint(point, /*isPredictive=*/true);
         btManifoldPoint& added = manifold->getContactPoint(index);
         added.m_combinedRestitution = 0;
         added.m_combinedFriction = body.getFriction() * hit.Object->getFriction();
         added.m_positionWorldOnA = onBody;
-        added.m_positionWorldOnB = p.OnStatic;
+        added.m_positionWorldOnB = p.OnSecond;
     }
 }
 
-void NewtonDynamicsWorld::createPredictiveContacts(btScalar timeStep) {
-    releasePredictiveContacts();
-    // Bounds around every static body: a body whose motion stays clear of them is not swept
-    // (a figure falling from the spawn height, most of the way down).
-    btVector3 staticMin(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), staticMax = -staticMin;
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-        const btCollisionObject& object = *m_collisionObjects[i];
-        if (object.isStaticOrKinematicObject() && object.getBroadphaseHandle() != nullptr) {
-            staticMin.setMin(object.getBroadphaseHandle()->m_aabbMin);
-            staticMax.setMax(object.getBroadphaseHandle()->m_aabbMax);
-        }
-    }
+void NewtonDynamicsWorld::SweepAgainstStaticBodies() {
+    constexpr btScalar timeStep = kSubStep;
+    releasePredictiveContacts(); // the last sub-step's
+    // A body whose motion stays clear of every static body is not swept (a figure falling from
+    // the spawn height, most of the way down).
+    UpdateStaticBounds();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
         if (!body->isActive() || body->isStaticOrKinematicObject() ||
@@ -137,7 +120,7 @@ void NewtonDynamicsWorld::createPredictiveContacts(btScalar timeStep) {
         body->getCollisionShape()->getAabb(body->getWorldTransform(), sweptMin, sweptMax);
         sweptMin.setMin(sweptMin + motion);
         sweptMax.setMax(sweptMax + motion);
-        if (!TestAabbAgainstAabb2(sweptMin, sweptMax, staticMin, staticMax))
+        if (!TestAabbAgainstAabb2(sweptMin, sweptMax, StaticMin_, StaticMax_))
             continue;
         // A translation sweep; rotation is left to the ordinary contacts.
         const btTransform& from = body->getWorldTransform();

@@ -1,0 +1,63 @@
+// The world's sub-step: Bullet's discrete world, stepped by SubStep (newton_sub_step.cpp), which
+// names every stage in the order it runs and calls Bullet's own pieces (motion prediction,
+// collision detection, the solver, integration) between ours.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+#include <vector>
+
+struct NewtonWorld;
+
+class NewtonDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    NewtonDynamicsWorld(NewtonWorld& world, btDispatcher* dispatcher,
+                        btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                        btCollisionConfiguration* config);
+    ~NewtonDynamicsWorld() override { releasePredictiveContacts(); }
+    NewtonDynamicsWorld(const NewtonDynamicsWorld&) = delete;
+    NewtonDynamicsWorld& operator=(const NewtonDynamicsWorld&) = delete;
+
+    // One fixed sub-step of kSubStep.
+    void SubStep();
+
+    // The scene's static boxes, which no bone centre may enter.
+    void AddSceneBox(const btCollisionObject* box);
+    // A static body was added, removed or moved (a box placed, a figure come to rest or woken):
+    // the bounds the sweeps and the box guard test against are worked out again.
+    void StaticBodiesChanged() { StaticBoundsKnown_ = false; }
+
+    // Where a sweep first meets a static body.
+    struct Hit {
+        const btCollisionObject* Object;
+        btScalar Fraction;
+        btVector3 Normal; // on the static body, towards the moving one
+        btVector3 Point;  // on the static body's surface, where the two meet
+    };
+
+private:
+    // Bullet's pieces, as its own single step calls them.
+    void PredictMotion();
+    void FindContacts();
+    void Solve();
+    // The stages of ours that need the world's protected parts.
+    void SweepAgainstStaticBodies(); // newton_static_sweeps.cpp
+    void IntegrateWithBoxGuard();    // newton_box_guard.cpp
+    void AddSpeculativeContacts(btRigidBody& body, const Hit& hit, const btVector3& travel);
+    void KeepOutOfSceneBoxes(btRigidBody& body, const btVector3& from);
+    void UpdateStaticBounds();
+
+    NewtonWorld& World_;
+    std::vector<const btCollisionObject*> SceneBoxes_;
+    std::vector<btVector3> StepStart_; // the moving bodies' centres as the sub-step began
+    bool StaticBoundsKnown_ = false;
+    btVector3 SceneMin_, SceneMax_;   // around the scene's boxes
+    btVector3 StaticMin_, StaticMax_; // around every static body: the boxes and resting figures
+};
+
+// Contacts between two boxes; those between a moving and a static box remember which side of
+// the static one the moving one came from (newton_sided_contacts.cpp).
+struct SidedBoxContacts : btCollisionAlgorithmCreateFunc {
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                   const btCollisionObjectWrapper* body0,
+                                                   const btCollisionObjectWrapper* body1) override;
+};
