@@ -1,12 +1,43 @@
 // The one pass over the sub-step's contact manifolds (those Bullet found and the speculative
-// ones of the sweeps): who touches whom, and how deep the figures are pressed into the boxes.
+// ones of the sweeps): who touches whom, which resting figures are hit hard, and how deep the
+// figures are pressed into the boxes.
 #include "newton_internal.h"
+#include "newton_settings.h"
 
 #include <algorithm>
+
+using namespace newton_settings;
+
+namespace {
+
+// Speed of the moving body into the other at their contact points, as it was before the
+// sub-step that brought them together.
+bool HitsHard(const btPersistentManifold& manifold, bool moverIsBody0) {
+    const btRigidBody* mover =
+        btRigidBody::upcast(moverIsBody0 ? manifold.getBody0() : manifold.getBody1());
+    if (mover == nullptr || mover->getInvMass() == 0 || !mover->isActive())
+        return false;
+    const auto* body = static_cast<const NewtonBody*>(mover->getUserPointer());
+    for (int i = 0; i < manifold.getNumContacts(); ++i) {
+        const btManifoldPoint& point = manifold.getContactPoint(i);
+        const btVector3& at =
+            moverIsBody0 ? point.getPositionWorldOnA() : point.getPositionWorldOnB();
+        const btVector3 v =
+            body->linearBefore + body->angularBefore.cross(at - mover->getCenterOfMassPosition());
+        // The normal points from body 1 to body 0; only the speed into the other counts.
+        const btScalar approach = (moverIsBody0 ? -1 : 1) * v.dot(point.m_normalWorldOnB);
+        if (approach > kWakeSpeed)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 void ReadContacts(NewtonWorld& world) {
     ContactRecord& record = world.contacts;
     record.FigureTouches.clear();
+    record.HardHits.clear();
     record.Figures.assign(world.ragdolls.size(), {});
     for (int i = 0; i < world.dispatcher.getNumManifolds(); ++i) {
         btPersistentManifold& m = *world.dispatcher.getManifoldByIndexInternal(i);
@@ -22,6 +53,10 @@ void ReadContacts(NewtonWorld& world) {
             record.FigureTouches.push_back({a, b, up / btScalar(m.getNumContacts()), &m});
             record.Figures[a->index].TouchesResting |= b->state == RagDollState::Resting;
             record.Figures[b->index].TouchesResting |= a->state == RagDollState::Resting;
+            if (a->state == RagDollState::Resting && HitsHard(m, false))
+                record.HardHits.push_back(a);
+            if (b->state == RagDollState::Resting && HitsHard(m, true))
+                record.HardHits.push_back(b);
             continue;
         }
         NewtonRagDoll* figure = a != nullptr ? a : b;

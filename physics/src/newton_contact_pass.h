@@ -36,4 +36,7 @@ struct ContactRecord {
 
     std::vector<FigureTouch> FigureTouches;
     std::vector<FigureContacts> Figures;
+    // Resting figures that a moving body ran into hard (they are to wake), in the manifolds'
+    // order; a figure may be in it more than once.
+    std::vector<NewtonRagDoll*> HardHits;
 };

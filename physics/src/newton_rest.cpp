@@ -18,28 +18,6 @@ using namespace newton_settings;
 
 namespace {
 
-// Speed of the moving body into the other at their contact points, as it was before the
-// sub-step that brought them together.
-bool HitsHard(const btPersistentManifold& manifold, bool moverIsBody0) {
-    const btRigidBody* mover =
-        btRigidBody::upcast(moverIsBody0 ? manifold.getBody0() : manifold.getBody1());
-    if (mover == nullptr || mover->getInvMass() == 0 || !mover->isActive())
-        return false;
-    const auto* body = static_cast<const NewtonBody*>(mover->getUserPointer());
-    for (int i = 0; i < manifold.getNumContacts(); ++i) {
-        const btManifoldPoint& point = manifold.getContactPoint(i);
-        const btVector3& at =
-            moverIsBody0 ? point.getPositionWorldOnA() : point.getPositionWorldOnB();
-        const btVector3 v =
-            body->linearBefore + body->angularBefore.cross(at - mover->getCenterOfMassPosition());
-        // The normal points from body 1 to body 0; only the speed into the other counts.
-        const btScalar approach = (moverIsBody0 ? -1 : 1) * v.dot(point.m_normalWorldOnB);
-        if (approach > kWakeSpeed)
-            return true;
-    }
-    return false;
-}
-
 // The fastest any point of the figure's bones moves, roughly: centre speed plus spin times
 // half the bone's length.
 float FastestPoint(const NewtonRagDoll& ragdoll) {
@@ -121,13 +99,7 @@ void WakeRagDoll(NewtonRagDoll* ragdoll) {
 
 void UpdateResting(NewtonWorld& world) {
     const ContactRecord& contacts = world.contacts;
-    std::vector<NewtonRagDoll*> wake;
-    for (const ContactRecord::FigureTouch& touch : contacts.FigureTouches) {
-        if (touch.First->state == RagDollState::Resting && HitsHard(*touch.Manifold, false))
-            wake.push_back(touch.First);
-        if (touch.Second->state == RagDollState::Resting && HitsHard(*touch.Manifold, true))
-            wake.push_back(touch.Second);
-    }
+    std::vector<NewtonRagDoll*> wake = contacts.HardHits;
     for (const auto& ragdoll : world.ragdolls)
         if (ragdoll->state == RagDollState::Resting)
             for (const NewtonRagDoll* support : ragdoll->supports)

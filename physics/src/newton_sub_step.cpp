@@ -13,19 +13,32 @@ NewtonDynamicsWorld::NewtonDynamicsWorld(NewtonWorld& world, btDispatcher* dispa
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), World_(world) {}
 
 void NewtonDynamicsWorld::SubStep() {
-    PullHeldFigure(World_);     // the spring toward the cursor, from the last sub-step's touches
-    RunForceCallbacks(World_);  // gravity, through each ragdoll's callback
-    PredictMotion();            // Bullet: where each body would go unhindered
-    SweepAgainstStaticBodies(); // speculative contacts ahead of fast bodies
-    FindContacts();             // Bullet: broadphase, then the box contacts (sided)
-    ReadContacts(World_);       // the one pass over the contacts: who touches whom
-    EndFlights(World_);         // figures that touched something solve their joints again
-    SeparateOverlappingFigures(World_); // figures inside each other in the air, moved apart
-    Solve();                            // Bullet: contacts and joints
-    IntegrateWithBoxGuard();            // Bullet's motion, then no bone centre into a box
-    FreezeEscapedFigures(World_);       // figures that left the world stop for good
-    UpdateResting(World_);              // wake what was hit or lost its support; rest the still
-    clearForces();                      // forces act for one sub-step
+    // The held figure's spring toward the cursor, from the last sub-step's touches.
+    PullHeldFigure(World_);
+    // Gravity, through each moving ragdoll's callback.
+    RunForceCallbacks(World_);
+    // Bullet: where each body would go unhindered.
+    PredictMotion();
+    // Speculative contacts where fast bodies would reach a static body within the sub-step.
+    SweepAgainstStaticBodies();
+    // Bullet: broadphase pairs, then the box contacts (sided against static boxes).
+    FindContacts();
+    // The one pass over the contacts: who touches whom, hard hits, depth into the boxes.
+    ReadContacts(World_);
+    // Figures that touched something solve their joints again.
+    EndFlights(World_);
+    // Figures inside each other in the air are moved apart whole.
+    SeparateOverlappingFigures(World_);
+    // Bullet: contacts, joints and their limits, in one solver group.
+    Solve();
+    // Bullet's motion, then no bone centre into a scene box.
+    IntegrateWithBoxGuard();
+    // Wake what was hit or lost its support; put the still to rest.
+    UpdateResting(World_);
+    // Figures that left the world stop for good.
+    FreezeEscapedFigures(World_);
+    // Forces act for one sub-step.
+    clearForces();
 }
 
 void NewtonDynamicsWorld::PredictMotion() {
