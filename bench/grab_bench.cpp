@@ -22,7 +22,6 @@ namespace {
 
 constexpr float kStep = 1.0f / 60;
 constexpr int kStepsPerSecond = 60;
-constexpr float kFloorTop = -4.5f;
 
 double CpuMs() {
     timespec t{};

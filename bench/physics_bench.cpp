@@ -1,17 +1,19 @@
 // Physics benchmark: drops figures onto the program's scene the way a user holding Enter does
 // (one every 0.2 simulated seconds, through the program's own spawn sequence), steps at 1/60 s
 // and prints per phase the cost and the state of the pile, against the same bodies and joints
-// in plain Bullet (bench/bullet_baseline.h). Phases: fall 0-5 s, impact 5-25 s, settled 35-45 s,
-// and wake: one more figure dropped onto the settled pile at 45 s, until every figure rests
-// again (at most 30 s). rest_s is the simulated time from the last figure's landing until every
-// figure first rests.
+// in plain Bullet (bench/bullet_baseline.h). Phases, counted from the last figure's drop so that
+// they mean the same for any number of figures: fall 0-5 s, impact from 5 s until 20 s after
+// the last drop, settled 10 s from 30 s after it, and wake: one more figure dropped onto the
+// settled pile, until every figure rests again (at most 30 s). rest_s is the simulated time from
+// the last figure's landing until every figure first rests.
 #include "bullet_baseline.h"
-#include "tests/support/box_crossings.h"
 #include "physics/newton_diagnostics.h"
 #include "physics/ragdoll_spawn.h"
 #include "physics/uniform_random.h"
+#include "tests/support/box_crossings.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,9 +27,6 @@ namespace {
 constexpr float kStep = 1.0f / 60;
 constexpr int kStepsPerSecond = 60;
 constexpr int kSpawnEverySteps = 12; // 0.2 s
-constexpr float kFloorTop = -4.5f;
-constexpr float kFloorHalfWidth = 10.0f;
-constexpr int kWakeStart = 45 * kStepsPerSecond;
 constexpr int kWakeLimit = 30 * kStepsPerSecond;
 
 struct Phase {
@@ -35,10 +34,17 @@ struct Phase {
     int FirstStep, EndStep; // the wake phase ends when the pile rests again
 };
 enum { kFall, kImpact, kSettled, kWake, kPhaseCount };
-constexpr Phase kPhases[kPhaseCount] = {{"fall", 0, 5 * kStepsPerSecond},
-                                        {"impact", 5 * kStepsPerSecond, 25 * kStepsPerSecond},
-                                        {"settled", 35 * kStepsPerSecond, kWakeStart},
-                                        {"wake", kWakeStart, kWakeStart + kWakeLimit}};
+using Phases = std::array<Phase, kPhaseCount>;
+
+// The phases of a run that drops count figures.
+Phases PhasesFor(int count) {
+    const int lastDrop = (count - 1) * kSpawnEverySteps;
+    const int wakeStart = lastDrop + 40 * kStepsPerSecond;
+    return {{{"fall", 0, 5 * kStepsPerSecond},
+             {"impact", 5 * kStepsPerSecond, lastDrop + 20 * kStepsPerSecond},
+             {"settled", lastDrop + 30 * kStepsPerSecond, wakeStart},
+             {"wake", wakeStart, wakeStart + kWakeLimit}}};
+}
 
 // The state of the figures at one moment.
 struct PileState {
@@ -47,6 +53,7 @@ struct PileState {
     int BelowFloor = 0;        // bone centres under the floor top inside its footprint
     int NaN = 0;               // bone matrices with a NaN or infinity
     int Awake = 0;
+    int OffFloor = 0; // figures with no bone centre above the floor's footprint
 
     void Merge(const PileState& s) {
         MaxGap = std::max(MaxGap, s.MaxGap);
@@ -54,6 +61,7 @@ struct PileState {
         BelowFloor = std::max(BelowFloor, s.BelowFloor);
         NaN = std::max(NaN, s.NaN);
         Awake = std::max(Awake, s.Awake);
+        OffFloor = std::max(OffFloor, s.OffFloor);
     }
 };
 
@@ -62,6 +70,7 @@ struct PhaseStats {
     double Ms = 0;         // processor time spent stepping
     double BaselineMs = 0; // the same in plain Bullet
     double SlowestStepMs = 0;
+    long long AwakeBoneSteps = 0; // awake bones summed over the phase's steps
     int PassedThrough = 0;
     PileState End;   // at the phase's last step
     PileState Worst; // the worst of every step, impacts included
@@ -74,9 +83,14 @@ double CpuMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
+bool AboveTheFloor(const TMatrix4& m) {
+    return std::abs(m[12]) < kFloorHalfWidth && std::abs(m[14]) < kFloorHalfWidth;
+}
+
 PileState Sample(const std::vector<std::unique_ptr<TRagDoll>>& figures) {
     PileState state;
     for (const auto& figure : figures) {
+        bool onFloor = false;
         for (const TJointReading& j : NewtonRagDollReadJoints(figure->Handle)) {
             if (!j.HasJoint)
                 continue;
@@ -91,10 +105,11 @@ PileState Sample(const std::vector<std::unique_ptr<TRagDoll>>& figures) {
             state.Awake += NewtonBodyIsAwake(bone->Body) ? 1 : 0;
             if (!std::all_of(m.begin(), m.end(), [](float v) { return std::isfinite(v); }))
                 ++state.NaN;
-            else if (m[13] < kFloorTop && std::abs(m[12]) < kFloorHalfWidth &&
-                     std::abs(m[14]) < kFloorHalfWidth)
+            else if (m[13] < kFloorTop && AboveTheFloor(m))
                 ++state.BelowFloor;
+            onFloor = onFloor || AboveTheFloor(m);
         }
+        state.OffFloor += onFloor ? 0 : 1;
     }
     return state;
 }
@@ -139,9 +154,9 @@ bool AllResting(const std::vector<std::unique_ptr<TRagDoll>>& figures) {
     return true;
 }
 
-int PhaseOf(int step) {
+int PhaseOf(const Phases& phases, int step) {
     for (int p = 0; p < kPhaseCount; ++p)
-        if (step >= kPhases[p].FirstStep && step < kPhases[p].EndStep)
+        if (step >= phases[p].FirstStep && step < phases[p].EndStep)
             return p;
     return -1;
 }
@@ -153,8 +168,9 @@ struct RunResult {
 
 // Steps the layer's world and the baseline side by side, one step each in turn, so that both
 // see the same machine load; only the stepping itself is timed.
-RunResult Run(int count) {
+RunResult Run(int count, const Phases& phases) {
     RunResult result;
+    const int wakeStart = phases[kWake].FirstStep;
     NewtonWorld* world = NewtonCreate(nullptr, nullptr);
     TTextureName floorTexture = 0;
     TBoxContainer boxes;
@@ -175,15 +191,14 @@ RunResult Run(int count) {
     landing.Watch(figures.back().get());
 
     for (int step = 0;; ++step) {
-        if (step > 0 && step % kSpawnEverySteps == 0 && static_cast<int>(figures.size()) < count &&
-            step < kWakeStart) {
+        if (step > 0 && step % kSpawnEverySteps == 0 && static_cast<int>(figures.size()) < count) {
             drop(DropRagDoll(world));
             landing.Watch(figures.back().get());
         }
-        if (step == kWakeStart)
+        if (step == wakeStart)
             drop(DropRagDoll(world)); // one more onto the settled pile
-        const int phase = PhaseOf(step);
-        if (phase < 0 && step >= kWakeStart)
+        const int phase = PhaseOf(phases, step);
+        if (phase < 0 && step >= wakeStart)
             break;
 
         double start = CpuMs();
@@ -196,7 +211,7 @@ RunResult Run(int count) {
         const int passed = crossings.Update(figures);
         landing.Update(step);
         const bool resting = AllResting(figures);
-        if (!result.RestSeconds && resting && landing.Landed() >= 0 && step < kWakeStart &&
+        if (!result.RestSeconds && resting && landing.Landed() >= 0 && step < wakeStart &&
             static_cast<int>(figures.size()) == count)
             result.RestSeconds = double(step + 1 - landing.Landed()) / kStepsPerSecond;
         if (phase < 0)
@@ -208,6 +223,7 @@ RunResult Run(int count) {
         s.SlowestStepMs = std::max(s.SlowestStepMs, ms);
         s.PassedThrough += passed;
         const PileState state = Sample(figures);
+        s.AwakeBoneSteps += state.Awake;
         s.Worst.Merge(state);
         s.End = state;
         if (phase == kWake && resting)
@@ -219,24 +235,27 @@ RunResult Run(int count) {
 }
 
 void Report(int count) {
-    const RunResult r = Run(count);
+    const Phases phases = PhasesFor(count);
+    const RunResult r = Run(count, phases);
     for (int p = 0; p < kPhaseCount; ++p) {
         const PhaseStats& s = r.Phases[p];
         const double seconds = double(s.Steps) / kStepsPerSecond;
         const double ms = s.Ms / seconds, baseline = s.BaselineMs / seconds;
+        // What one awake bone costs in one sub-step: flat as figures are added, unless
+        // something grows with their square.
+        const double usPerAwakeBone = s.AwakeBoneSteps > 0 ? s.Ms * 1e3 / s.AwakeBoneSteps : 0;
         const PileState& e = s.End;
+        const PileState& w = s.Worst; // every step's, impacts in flight included
         std::printf("physics ragdolls=%d phase=%s sim_s=%.2f ms_per_sim_s=%.2f "
-                    "baseline_ms_per_sim_s=%.2f ratio=%.3f max_joint_gap=%.4f "
-                    "max_limit_overshoot_deg=%.2f below_floor=%d nan=%d awake=%d "
-                    "passed_through=%d\n",
-                    count, kPhases[p].Name, seconds, ms, baseline, ms / baseline, e.MaxGap,
-                    e.MaxOvershootDeg, e.BelowFloor, s.Worst.NaN, e.Awake, s.PassedThrough);
-        // The worst moment of the phase (impacts in flight), for whoever tunes the solver.
-        const PileState& w = s.Worst;
-        std::fprintf(stderr,
-                     "  worst step: max_joint_gap=%.4f max_limit_overshoot_deg=%.2f "
-                     "below_floor=%d awake=%d slowest_step_ms=%.2f\n",
-                     w.MaxGap, w.MaxOvershootDeg, w.BelowFloor, w.Awake, s.SlowestStepMs);
+                    "baseline_ms_per_sim_s=%.2f ratio=%.3f us_per_awake_bone_step=%.3f "
+                    "max_joint_gap=%.4f max_limit_overshoot_deg=%.2f worst_joint_gap=%.4f "
+                    "worst_limit_overshoot_deg=%.2f below_floor=%d nan=%d awake=%d "
+                    "off_floor=%d passed_through=%d\n",
+                    count, phases[p].Name, seconds, ms, baseline, ms / baseline, usPerAwakeBone,
+                    e.MaxGap, e.MaxOvershootDeg, w.MaxGap, w.MaxOvershootDeg, e.BelowFloor, w.NaN,
+                    e.Awake, e.OffFloor, s.PassedThrough);
+        std::fprintf(stderr, "  worst step: below_floor=%d awake=%d slowest_step_ms=%.2f\n",
+                     w.BelowFloor, w.Awake, s.SlowestStepMs);
     }
     if (r.RestSeconds)
         std::printf("physics ragdolls=%d rest_s=%.2f\n", count, *r.RestSeconds);

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr float kStep = kNewtonSubStep;
-constexpr float kFloorHalfWidth = 10.0f;
 constexpr float kAboveTheBars = 9.0f; // the highest bar's top is 8.25
 
 double CpuMs() {
@@ -126,7 +125,7 @@ struct Stress {
         for (const auto& f : Figures) {
             const TVector3 c = Centre(*f->Spine0);
             off += !(std::abs(c.x) < kFloorHalfWidth && std::abs(c.z) < kFloorHalfWidth &&
-                     c.y > -4.5f);
+                     c.y > kFloorTop);
         }
         return off;
     }

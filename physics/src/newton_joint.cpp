@@ -2,10 +2,6 @@
 // and one for the twist range, each only while its limit is reached, and one for the joint's
 // friction while the bones turn about each other.
 //
-// Angles: xp, xc are the twist axes of the parent's and the child's joint frames in the world.
-// The swing is the angle between them. Turning the child's frame back along the shortest arc
-// from xc to xp leaves a turn about xp alone: that is the twist, the angle from the child's y
-// axis so carried to the parent's y axis.
 #include "newton_joint.h"
 
 #include <cmath>
@@ -20,12 +16,39 @@ void AngularRow(btTypedConstraint::btConstraintInfo2& info, int row, const btVec
         info.m_J1angularAxis[at + i] = axis[i];
         info.m_J2angularAxis[at + i] = -axis[i];
     }
-    info.m_constraintError[at] = info.fps * bias * excess;
+    // Past the limit, bias of the excess is undone per sub-step; short of it, the row lets the
+    // bones turn up to the limit within the sub-step.
+    info.m_constraintError[at] = info.fps * (excess > 0 ? bias * excess : excess);
     info.m_lowerLimit[at] = lower;
     info.m_upperLimit[at] = upper;
 }
 
 } // namespace
+
+TJointAngles JointAngles(const btMatrix3x3& parentFrame, const btMatrix3x3& childFrame) {
+    TJointAngles angles;
+    const btVector3& xp = angles.ParentAxis = parentFrame.getColumn(0);
+    const btVector3& xc = angles.ChildAxis = childFrame.getColumn(0);
+    // k = xc x xp: its length is the sine of the swing, the dot product its cosine.
+    const btVector3 k = xc.cross(xp);
+    const btScalar sine = k.length();
+    const btScalar cosine = xc.dot(xp);
+    angles.Swing = std::atan2(sine, cosine);
+    if (sine > SIMD_EPSILON)
+        angles.Opening = -k / sine;
+    // Opposite axes leave the shortest arc, and with it the twist, undefined; a limited joint
+    // gets there only when torn open, and its swing row turns it back first.
+    angles.HasTwist = cosine >= SIMD_EPSILON - 1;
+    if (!angles.HasTwist)
+        return angles;
+    // The child's y axis carried along the shortest arc from xc to xp (Rodrigues' formula for
+    // that arc: v cos + k x v + k (k.v) / (1 + cos)).
+    const btVector3 yc = childFrame.getColumn(1);
+    const btVector3 carried = yc * cosine + k.cross(yc) + k * (k.dot(yc) / (1 + cosine));
+    const btVector3 yp = parentFrame.getColumn(1);
+    angles.Twist = std::atan2(carried.cross(yp).dot(xp), carried.dot(yp));
+    return angles;
+}
 
 TBoneJoint::TBoneJoint(btRigidBody& parent, btRigidBody& child, const btTransform& frameInParent,
                        const btTransform& frameInChild)
@@ -55,34 +78,32 @@ void TBoneJoint::FindRows() {
     }
     if (!Limited)
         return;
-    const btMatrix3x3& parent = m_rbA.getCenterOfMassTransform().getBasis();
-    const btMatrix3x3& child = m_rbB.getCenterOfMassTransform().getBasis();
-    const btVector3 xp = parent * FrameA.getBasis().getColumn(0);
-    const btVector3 xc = child * FrameB.getBasis().getColumn(0);
-    // k = xc x xp: its length is the sine of the swing, the dot product its cosine.
-    const btVector3 k = xc.cross(xp);
-    const btScalar sine = k.length();
-    const btScalar cosine = xc.dot(xp);
-    const btScalar swing = std::atan2(sine, cosine);
-    if (swing > SwingSpan * Softness && sine > SIMD_EPSILON) {
-        SwingRow = true;
-        SwingAxis = -k / sine; // xp x xc: turns xp towards xc
-        SwingExcess = swing - SwingSpan * Softness;
+    const TJointAngles angles =
+        JointAngles(m_rbA.getCenterOfMassTransform().getBasis() * FrameA.getBasis(),
+                    m_rbB.getCenterOfMassTransform().getBasis() * FrameB.getBasis());
+    // The child's turn relative to the parent: a limit it would pass within the look-ahead gets
+    // its row now, which lets it come up to the limit and no further.
+    const btVector3 turn = m_rbB.getAngularVelocity() - m_rbA.getAngularVelocity();
+    if (!angles.Opening.isZero()) {
+        const btScalar coming =
+            angles.Swing + std::max(btScalar(0), turn.dot(angles.Opening)) * LookAhead;
+        if (std::max(angles.Swing, coming) > SwingSpan * Softness) {
+            SwingRow = true;
+            SwingAxis = angles.Opening;
+            SwingExcess = angles.Swing - SwingSpan * Softness;
+        }
     }
-    // Opposite axes leave the shortest arc, and with it the twist, undefined; a limited joint
-    // gets there only when torn open, and its swing row turns it back first.
-    if (cosine < SIMD_EPSILON - 1)
+    if (!angles.HasTwist)
         return;
-    // The child's y axis carried along the shortest arc from xc to xp (Rodrigues' formula for
-    // that arc: v cos + k x v + k (k.v) / (1 + cos)).
-    const btVector3 yc = child * FrameB.getBasis().getColumn(1);
-    const btVector3 carried = yc * cosine + k.cross(yc) + k * (k.dot(yc) / (1 + cosine));
-    const btVector3 yp = parent * FrameA.getBasis().getColumn(1);
-    const btScalar twist = std::atan2(carried.cross(yp).dot(xp), carried.dot(yp));
-    if (std::abs(twist) > TwistSpan * Softness) {
+    // The child turning about its own axis against the parent turns the twist back.
+    const btScalar coming = angles.Twist - turn.dot(angles.ParentAxis) * LookAhead;
+    const btScalar limit = TwistSpan * Softness;
+    if (std::abs(angles.Twist) > limit || std::abs(coming) > limit) {
+        // The side it is past, else the one it is heading for.
+        const btScalar side = std::abs(angles.Twist) > limit ? angles.Twist : coming;
         TwistRow = true;
-        TwistAxis = twist > 0 ? -xc : xc;
-        TwistExcess = std::abs(twist) - TwistSpan * Softness;
+        TwistAxis = side > 0 ? -angles.ChildAxis : angles.ChildAxis;
+        TwistExcess = (side > 0 ? angles.Twist : -angles.Twist) - limit;
     }
 }
 

@@ -11,6 +11,20 @@
 
 #include <btBulletDynamicsCommon.h>
 
+// The angles of a joint whose frames lie at parentFrame and childFrame in the world (x: the
+// twist axis). xp, xc are the two frames' twist axes; the swing is the angle between them.
+// Turning the child's frame back along the shortest arc from xc to xp leaves a turn about xp
+// alone: that is the twist, the angle from the child's y axis so carried to the parent's y axis.
+struct TJointAngles {
+    btVector3 ParentAxis{0, 0, 0}, ChildAxis{0, 0, 0}; // xp, xc
+    // Unit xp x xc: turning the child about it opens the swing further (zero when xc = xp).
+    btVector3 Opening{0, 0, 0};
+    btScalar Swing = 0;    // 0..pi
+    btScalar Twist = 0;    // -pi..pi; turning the child about xc the positive way lowers it
+    bool HasTwist = false; // false while the axes point opposite ways
+};
+TJointAngles JointAngles(const btMatrix3x3& parentFrame, const btMatrix3x3& childFrame);
+
 class TBoneJoint : public btTypedConstraint {
 public:
     BT_DECLARE_ALIGNED_ALLOCATOR();
@@ -28,9 +42,14 @@ public:
     void SetFriction(btScalar torque) { FrictionTorque = torque; }
     // The fraction of the sockets' separation closed per sub-step (until set: the solver's).
     void SetLinearErp(btScalar erp) { LinearErp = erp; }
+    // A limit that the bones' turn would pass within this time (the sub-step) is enforced from
+    // now, so that no single sub-step carries a joint far past it (0: only once past it).
+    void SetLookAhead(btScalar seconds) { LookAhead = seconds; }
 
     const btTransform& FrameInParent() const { return FrameA; }
     const btTransform& FrameInChild() const { return FrameB; }
+    btRigidBody& Parent() { return m_rbA; }
+    btRigidBody& Child() { return m_rbB; }
 
     void getInfo1(btConstraintInfo1* info) override;
     void getInfo2(btConstraintInfo2* info) override;
@@ -48,10 +67,11 @@ private:
     btScalar SwingSpan = 0, TwistSpan = 0, Softness = 1, Bias = 0.3f, LinearErp = -1;
 
     btScalar FrictionTorque = 0;
+    btScalar LookAhead = 0;
     bool SwingRow = false, TwistRow = false, FrictionRow = false;
     btVector3 FrictionAxis{0, 0, 0}; // the parent's turn relative to the child, world
     // World axes; turning the parent about them, and the child the other way, undoes the excess
-    // (past softness times the span, radians).
+    // (past softness times the span, radians; negative: the room left before the limit).
     btVector3 SwingAxis{0, 0, 0}, TwistAxis{0, 0, 0};
     btScalar SwingExcess = 0, TwistExcess = 0;
 };

@@ -47,6 +47,7 @@ void CreateJoint(NewtonRagDollBone& bone) {
     ApplyLimits(bone);
     bone.joint->SetLinearErp(newton_settings::kJointErp);
     bone.joint->SetFriction(newton_settings::kJointFriction);
+    bone.joint->SetLookAhead(newton_settings::kSubStep);
 }
 
 } // namespace

@@ -30,7 +30,7 @@ constexpr TVector3 kBlock{2, 3, 2}, kOnes{1, 1, 1};
 
 // In creation order: floor slab, bars along x, bars along z, corner blocks, low walls.
 constexpr TBoxRow kScene[] = {
-    {{0, -5, 0}, {20, 1, 20}, {2, 2, 0}}, {{0, 0, 0}, kBarX, kBarXTex},
+    {kFloorPosition, kFloorSize, {2, 2, 0}}, {{0, 0, 0}, kBarX, kBarXTex},
     {{0, 4, 0}, kBarX, kBarXTex},         {{0, 1, 2}, kBarX, kBarXTex},
     {{0, 1, -2}, kBarX, kBarXTex},        {{0, 6, 2}, kBarX, kBarXTex},
     {{0, 6, -2}, kBarX, kBarXTex},        {{0, 2, 4}, kBarX, kBarXTex},

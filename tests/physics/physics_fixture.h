@@ -15,8 +15,6 @@
 #include <string>
 #include <vector>
 
-inline constexpr float kFloorTop = -4.5f;
-
 struct WorldDeleter {
     void operator()(NewtonWorld* world) const { NewtonDestroy(world); }
 };

@@ -8,6 +8,12 @@
 
 #include <vector>
 
+// The floor slab, the scene's first box: where the pile lies.
+inline constexpr TVector3 kFloorPosition{0, -5, 0};
+inline constexpr TVector3 kFloorSize{20, 1, 20};
+inline constexpr float kFloorTop = kFloorPosition.y + kFloorSize.y / 2;
+inline constexpr float kFloorHalfWidth = kFloorSize.x / 2; // in x and z alike
+
 struct TStaticBox {
     NewtonBody* Body = nullptr;
     TVector3 Size;     // full extents
