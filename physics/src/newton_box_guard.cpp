@@ -9,8 +9,7 @@
 
 using namespace newton_settings;
 
-void NewtonDynamicsWorld::IntegrateWithBoxGuard() {
-    integrateTransforms(kSubStep);
+void NewtonDynamicsWorld::KeepBonesOutOfBoxes() {
     UpdateStaticBounds();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody& body = *m_nonStaticRigidBodies[i];

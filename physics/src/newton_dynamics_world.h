@@ -39,9 +39,10 @@ private:
     void PredictMotion();
     void FindContacts();
     void Solve();
+    void Integrate();
     // The stages of ours that need the world's protected parts.
     void SweepAgainstStaticBodies(); // newton_static_sweeps.cpp
-    void IntegrateWithBoxGuard();    // newton_box_guard.cpp
+    void KeepBonesOutOfBoxes();      // newton_box_guard.cpp
     void AddSpeculativeContacts(btRigidBody& body, const Hit& hit, const btVector3& travel);
     void KeepOutOfSceneBoxes(btRigidBody& body, const btVector3& from);
     void UpdateStaticBounds();

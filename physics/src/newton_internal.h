@@ -147,6 +147,10 @@ void EndFlights(NewtonWorld& world);
 // newton_separation.cpp: moves figures that overlap each other in the air apart as whole
 // pieces, and keeps their contacts from throwing them apart.
 void SeparateOverlappingFigures(NewtonWorld& world);
+// newton_position_pass.cpp: closes the joints the solver left open or bent past a limit and
+// pushes bones sunk into static bodies back out, by moving the bones themselves (before the box
+// guard, which has the last word).
+void CorrectPositions(NewtonWorld& world);
 // newton_rest.cpp: wakes resting figures that were hit hard or whose support moved, and puts
 // figures that have been still for a while to rest.
 void UpdateResting(NewtonWorld& world);

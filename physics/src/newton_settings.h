@@ -26,6 +26,19 @@ inline constexpr int kSolverIterations = 10;
 // closes a joint pulled apart by an impact within fewer sub-steps (physics_bench: gap).
 inline constexpr float kJointErp = 0.8f;
 
+// The position pass after the motion (newton_position_pass.cpp): a joint of a moving figure left
+// open wider than kJointSlack, or bent past a limit by more than kLimitSlack (radians), is closed
+// to that, and a bone sunk deeper than kContactSlack into a static body is pushed out to that, by
+// moving the bones themselves, in at most kPositionPasses passes over the figure. Smaller slacks
+// hold the joints tighter through hard landings and fast drags, and move the bones of a pile
+// about more often; kContactSlack must stay above the overlap of ordinary resting contacts
+// (physics_bench: worst_joint_gap, worst_limit_overshoot_deg; physics_stress: passed_through;
+// grab_bench: gap, limit).
+inline constexpr float kJointSlack = 0.05f;
+inline constexpr float kLimitSlack = 0.17f; // 10 degrees
+inline constexpr float kContactSlack = 0.05f;
+inline constexpr int kPositionPasses = 8;
+
 // Friction in every joint: the largest torque it puts against the two bones turning about each
 // other. It takes the last of a swing out of a hanging limb or a nodding head, which would
 // otherwise go on for as long as the figure is awake and keep it and those on it awake. A

@@ -31,8 +31,12 @@ void NewtonDynamicsWorld::SubStep() {
     SeparateOverlappingFigures(World_);
     // Bullet: contacts, joints and their limits, in one solver group.
     Solve();
-    // Bullet's motion, then no bone centre into a scene box.
-    IntegrateWithBoxGuard();
+    // Bullet: the bodies move.
+    Integrate();
+    // What the solver left wrong in the figures' positions: open joints, bones sunk into boxes.
+    CorrectPositions(World_);
+    // No bone centre enters a scene box.
+    KeepBonesOutOfBoxes();
     // Wake what was hit or lost its support; put the still to rest.
     UpdateResting(World_);
     // Figures that left the world stop for good.
@@ -62,6 +66,10 @@ void NewtonDynamicsWorld::Solve() {
     calculateSimulationIslands(); // the bookkeeping the solver's grouping reads
     getSolverInfo().m_timeStep = kSubStep;
     solveConstraints(getSolverInfo());
+}
+
+void NewtonDynamicsWorld::Integrate() {
+    integrateTransforms(kSubStep);
 }
 
 void NewtonDynamicsWorld::AddSceneBox(const btCollisionObject* box) {

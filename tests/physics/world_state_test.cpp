@@ -46,8 +46,12 @@ TEST(WorldState, BringsBackPosesVelocitiesAndPhases) {
     const std::vector<TVector3> then = Centres(scene);
     EXPECT_GT(saved.Bytes(), 33 * sizeof(TWorldState::TBody));
 
-    scene.Run(2.0f); // the falling one lands and wakes the resting one
+    // The resting one is pushed and moves; the falling one lands.
+    const TVector3 push{0, 5000, 0};
+    NewtonBodyAddForce(resting.Spine1->Body, &push);
+    scene.Run(0.1f);
     ASSERT_TRUE(AnyAwake(resting));
+    scene.Run(2.0f);
     NewtonWorldSetState(scene.World.get(), saved);
 
     ExpectCentresNear(Centres(scene), then, 1e-5f);

@@ -1,0 +1,151 @@
+// The position pass: what the velocity solver left wrong in the figures' positions. In a hard
+// landing one bone is stopped at once by a box while the rest of its figure still moves at
+// 30 units/s; the solver cannot carry that through a chain of joints within its iterations, and
+// the joints come apart for a few sub-steps, or drag a bone deep into a bar. After the motion,
+// every joint of a moving figure that stands open wider than kJointSlack, or is bent past a limit
+// by more than kLimitSlack, is closed to that slack, and every bone sunk deeper than
+// kContactSlack into a static body is pushed back out at its contact points, by moving the bones
+// themselves, as a position-based solver does: each bone moves by its share (its inverse mass
+// and inertia at the point), static bodies not at all. The two alternate for a few passes, the
+// contacts first and the joints last, so that a figure settles with its joints closed where the
+// boxes let them close. Velocities stay as they are: the joint rows and the contacts bring them
+// together over the next sub-steps, and the correction makes no speed of its own.
+#include "newton_internal.h"
+#include "newton_settings.h"
+
+using namespace newton_settings;
+
+namespace {
+
+void Turn(btTransform& frame, const btVector3& angle) {
+    const btScalar size = angle.length();
+    if (size > SIMD_EPSILON)
+        frame.setBasis(btMatrix3x3(btQuaternion(angle / size, size)) * frame.getBasis());
+}
+
+// One bone, as the correction moves it.
+struct Side {
+    btRigidBody& Body;
+
+    // How far the point at arm from the centre moves along n for a unit push there.
+    btScalar Share(const btVector3& arm, const btVector3& n) const {
+        const btVector3 turn = arm.cross(n);
+        return Body.getInvMass() + turn.dot(Body.getInvInertiaTensorWorld() * turn);
+    }
+    // How far it turns about axis for a unit twist.
+    btScalar TurnShare(const btVector3& axis) const {
+        return axis.dot(Body.getInvInertiaTensorWorld() * axis);
+    }
+    void Push(const btVector3& arm, const btVector3& push) {
+        btTransform frame = Body.getCenterOfMassTransform();
+        frame.getOrigin() += push * Body.getInvMass();
+        Turn(frame, Body.getInvInertiaTensorWorld() * arm.cross(push));
+        Body.setCenterOfMassTransform(frame);
+    }
+    void TurnBy(const btVector3& angle) {
+        btTransform frame = Body.getCenterOfMassTransform();
+        Turn(frame, angle);
+        Body.setCenterOfMassTransform(frame);
+    }
+};
+
+// Turns the two about axis against each other by angle in all: the parent by its share the
+// positive way, the child by its share the negative way.
+void TurnApart(Side& parent, Side& child, const btVector3& axis, btScalar angle) {
+    const btScalar p = parent.TurnShare(axis), c = child.TurnShare(axis);
+    if (p + c <= 0)
+        return;
+    parent.TurnBy(axis * (angle * p / (p + c)));
+    child.TurnBy(axis * (-angle * c / (p + c)));
+}
+
+// Closes the bone's joint to its parent as far as the slack; true when it had to.
+bool CloseJoint(const NewtonRagDollBone& bone) {
+    TBoneJoint& joint = *bone.joint;
+    Side parent{joint.Parent()};
+    Side child{joint.Child()};
+    bool closed = false;
+    if (bone.limited) {
+        const TJointAngles angles = JointAngles(
+            parent.Body.getCenterOfMassTransform().getBasis() * joint.FrameInParent().getBasis(),
+            child.Body.getCenterOfMassTransform().getBasis() * joint.FrameInChild().getBasis());
+        const btScalar swingExcess = angles.Swing - bone.swingSpan - kLimitSlack;
+        if (swingExcess > 0 && !angles.Opening.isZero()) {
+            // Turning the parent about the opening axis brings its axis towards the child's.
+            TurnApart(parent, child, angles.Opening, swingExcess);
+            closed = true;
+        }
+        const btScalar twistExcess = std::abs(angles.Twist) - bone.twistSpan - kLimitSlack;
+        if (angles.HasTwist && twistExcess > 0) {
+            // The child turning the positive way about its axis lowers the twist.
+            const btScalar sign = angles.Twist > 0 ? 1 : -1;
+            TurnApart(parent, child, angles.ChildAxis, -sign * twistExcess);
+            closed = true;
+        }
+    }
+    const btVector3 a = parent.Body.getCenterOfMassTransform() * joint.FrameInParent().getOrigin();
+    const btVector3 b = child.Body.getCenterOfMassTransform() * joint.FrameInChild().getOrigin();
+    const btVector3 gap = b - a;
+    const btScalar open = gap.length();
+    if (open <= kJointSlack)
+        return closed;
+    const btVector3 n = gap / open;
+    const btVector3 armA = a - parent.Body.getCenterOfMassPosition();
+    const btVector3 armB = b - child.Body.getCenterOfMassPosition();
+    const btScalar shares = parent.Share(armA, n) + child.Share(armB, n);
+    if (shares <= 0)
+        return closed;
+    const btVector3 push = n * ((open - kJointSlack) / shares);
+    parent.Push(armA, push);
+    child.Push(armB, -push);
+    return true;
+}
+
+// Pushes the moving bone of the manifold out of the static body where a point of it lies deeper
+// than the slack; true when it had to.
+bool PushOut(btPersistentManifold& manifold) {
+    const bool boneFirst = !manifold.getBody0()->isStaticOrKinematicObject();
+    Side bone{
+        *btRigidBody::upcast(
+            const_cast<btCollisionObject*>(boneFirst ? manifold.getBody0() : manifold.getBody1())),
+    };
+    bool pushed = false;
+    for (int i = 0; i < manifold.getNumContacts(); ++i) {
+        const btManifoldPoint& point = manifold.getContactPoint(i);
+        // The normal points from body 1 to body 0: out of the static body, towards the bone.
+        const btVector3 out = boneFirst ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+        const btVector3& onStatic =
+            boneFirst ? point.getPositionWorldOnB() : point.getPositionWorldOnA();
+        const btVector3 onBone = bone.Body.getCenterOfMassTransform() *
+                                 (boneFirst ? point.m_localPointA : point.m_localPointB);
+        const btScalar depth = (onStatic - onBone).dot(out);
+        if (depth <= kContactSlack)
+            continue;
+        const btVector3 arm = onBone - bone.Body.getCenterOfMassPosition();
+        bone.Push(arm, out * ((depth - kContactSlack) / bone.Share(arm, out)));
+        pushed = true;
+    }
+    return pushed;
+}
+
+} // namespace
+
+void CorrectPositions(NewtonWorld& world) {
+    for (const auto& ragdoll : world.ragdolls) {
+        // A figure in flight moves as one piece: its joints are closed already.
+        if (ragdoll->state != RagDollState::Moving || ragdoll->inFlight)
+            continue;
+        const std::vector<btPersistentManifold*>& pressed =
+            world.contacts.Figures[ragdoll->index].Pressed;
+        // Each correction moves bones that others hold on to: a few passes settle a figure.
+        bool moved = true;
+        for (int pass = 0; pass < kPositionPasses && moved; ++pass) {
+            moved = false;
+            for (btPersistentManifold* manifold : pressed)
+                moved = PushOut(*manifold) || moved;
+            for (const auto& bone : ragdoll->bones)
+                if (bone->joint != nullptr)
+                    moved = CloseJoint(*bone) || moved;
+        }
+    }
+}
