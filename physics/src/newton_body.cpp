@@ -1,7 +1,9 @@
 // Collisions and bodies: box shapes, static bodies, the dynamic bodies behind ragdoll bones,
 // matrices in and out, mass, and the forces the callbacks add.
 #include "newton_internal.h"
+#include "newton_settings.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 NewtonCollision* NewtonCreateBox(NewtonWorld* world, float dx, float dy, float dz,
@@ -21,6 +23,7 @@ NewtonBody* NewtonCreateBody(NewtonWorld* world, NewtonCollision* collision) {
     body->world = world;
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, collision->shape.get());
     body->rigid = std::make_unique<btRigidBody>(info);
+    body->rigid->setFriction(newton_settings::kBodyFriction);
     body->rigid->setUserPointer(body.get());
     world->dynamics.addRigidBody(body->rigid.get());
     world->dynamics.AddSceneBox(body->rigid.get());
@@ -38,6 +41,7 @@ NewtonBody* CreateDynamicBody(NewtonWorld* world, NewtonCollision* collision, fl
                                                   body->inertia);
     info.m_startWorldTransform = centre;
     body->rigid = std::make_unique<btRigidBody>(info);
+    body->rigid->setFriction(newton_settings::kBodyFriction);
     // Bullet sleeps whole islands of touching bodies, and a pile is one island: figures come to
     // rest one by one instead (newton_rest.cpp).
     body->rigid->forceActivationState(DISABLE_DEACTIVATION);

@@ -1,76 +1,106 @@
 // The last guard against bones passing through the scene's boxes. Contacts work on velocities at
 // a few points; in a hard impact the solver can meet them by spinning a bone faster than one
 // sub-step can turn it (Bullet turns a body at most an eighth of a turn per sub-step), and the
-// bone's centre then moves on into the box. After each sub-step's motion, a bone whose centre went
-// from outside a scene box into it is put back on the face it crossed and loses its speed into that
-// face; its contacts push the rest of it out in the next sub-steps.
+// bone's centre then moves on into the box. After each sub-step's motion (and again after the
+// position pass has moved bones), a bone whose centre went from outside the scene's boxes into
+// one is put back where its path first entered a box, on the face it crossed, and loses its speed
+// into that face; its contacts push the rest of it out in the next sub-steps.
+#include "newton_box_guard.h"
+
 #include "newton_internal.h"
 #include "newton_settings.h"
 
 using namespace newton_settings;
 
-void NewtonDynamicsWorld::KeepBonesOutOfBoxes() {
+std::optional<TBoxEntry> FirstEntry(const btVector3& from, const btVector3& to,
+                                    const btTransform& frame, const btVector3& half, btScalar gap) {
+    const btVector3 a = frame.invXform(from), b = frame.invXform(to);
+    btScalar enter = 0, leave = 1;
+    int face = -1;
+    for (int axis = 0; axis < 3; ++axis) {
+        const btScalar d = b[axis] - a[axis];
+        if (d == 0) {
+            if (btFabs(a[axis]) >= half[axis])
+                return std::nullopt;
+            continue;
+        }
+        btScalar t0 = (-half[axis] - a[axis]) / d, t1 = (half[axis] - a[axis]) / d;
+        if (t0 > t1)
+            btSwap(t0, t1);
+        if (t0 > enter) {
+            enter = t0;
+            face = axis;
+        }
+        leave = btMin(leave, t1);
+        if (enter >= leave)
+            return std::nullopt;
+    }
+    if (face < 0) // it started inside
+        return std::nullopt;
+    // The side it came from is where the path starts.
+    const btScalar sign = a[face] < 0 ? -1 : 1;
+    btVector3 slide = b, stop = a + (b - a) * enter;
+    slide[face] = stop[face] = sign * (half[face] + gap);
+    btVector3 normal(0, 0, 0);
+    normal[face] = sign;
+    return TBoxEntry{enter, frame(slide), frame(stop), frame.getBasis() * normal};
+}
+
+bool NewtonDynamicsWorld::InsideSceneBox(const btVector3& point) const {
+    for (const btCollisionObject* box : SceneBoxes_) {
+        const btVector3 local = box->getWorldTransform().invXform(point);
+        const btVector3 half =
+            static_cast<const btBoxShape*>(box->getCollisionShape())->getHalfExtentsWithMargin();
+        if (btFabs(local.x()) < half.x() && btFabs(local.y()) < half.y() &&
+            btFabs(local.z()) < half.z())
+            return true;
+    }
+    return false;
+}
+
+bool NewtonDynamicsWorld::KeepBonesOutOfBoxes() {
     UpdateStaticBounds();
+    bool guarded = false;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody& body = *m_nonStaticRigidBodies[i];
         if (body.isActive() && !body.isStaticOrKinematicObject())
-            KeepOutOfSceneBoxes(body, StepStart_[static_cast<std::size_t>(i)]);
+            guarded = KeepOutOfSceneBoxes(body, StepStart_[static_cast<std::size_t>(i)]) || guarded;
     }
+    return guarded;
 }
 
-// Clips the centre's path from -> to against each box: where it first enters one from outside,
-// it stops on that face.
-void NewtonDynamicsWorld::KeepOutOfSceneBoxes(btRigidBody& body, const btVector3& from) {
+// Clips the centre's path from -> to against the boxes: where it first enters one from outside,
+// it stops on that face. True when it had to.
+bool NewtonDynamicsWorld::KeepOutOfSceneBoxes(btRigidBody& body, const btVector3& from) {
     const btVector3 to = body.getWorldTransform().getOrigin();
     if (from == to)
-        return;
+        return false;
     btVector3 pathMin = from, pathMax = from;
     pathMin.setMin(to);
     pathMax.setMax(to);
     if (!TestAabbAgainstAabb2(pathMin, pathMax, SceneMin_, SceneMax_))
-        return;
+        return false;
+    std::optional<TBoxEntry> first;
     for (const btCollisionObject* box : SceneBoxes_) {
         const btBroadphaseProxy& bounds = *box->getBroadphaseHandle();
         if (!TestAabbAgainstAabb2(pathMin, pathMax, bounds.m_aabbMin, bounds.m_aabbMax))
             continue;
-        const btTransform& frame = box->getWorldTransform();
         const btVector3 half =
             static_cast<const btBoxShape*>(box->getCollisionShape())->getHalfExtentsWithMargin();
-        const btVector3 a = frame.invXform(from), b = frame.invXform(to);
-        btScalar enter = 0, leave = 1;
-        int face = -1;
-        bool misses = false;
-        for (int axis = 0; axis < 3 && !misses; ++axis) {
-            const btScalar d = b[axis] - a[axis];
-            if (d == 0) {
-                misses = btFabs(a[axis]) >= half[axis];
-                continue;
-            }
-            btScalar t0 = (-half[axis] - a[axis]) / d, t1 = (half[axis] - a[axis]) / d;
-            if (t0 > t1)
-                btSwap(t0, t1);
-            if (t0 > enter) {
-                enter = t0;
-                face = axis;
-            }
-            leave = btMin(leave, t1);
-            misses = enter >= leave;
-        }
-        if (misses || face < 0) // no entry within this motion, or it started inside
-            continue;
-        // Back onto the face it came in by, a hair outside.
-        const btScalar sign = a[face] < 0 ? -1 : 1;
-        btVector3 stopped = b;
-        stopped[face] = sign * (half[face] + kBoxGuardGap);
-        btTransform placed = body.getWorldTransform();
-        placed.setOrigin(frame(stopped));
-        body.setCenterOfMassTransform(placed);
-        btVector3 normal(0, 0, 0);
-        normal[face] = sign;
-        const btVector3 outward = frame.getBasis() * normal;
-        const btScalar into = body.getLinearVelocity().dot(outward);
-        if (into < 0)
-            body.setLinearVelocity(body.getLinearVelocity() - outward * into);
-        return; // one box per sub-step: the next sub-step sees where it now is
+        const std::optional<TBoxEntry> entry =
+            FirstEntry(from, to, box->getWorldTransform(), half, kBoxGuardGap);
+        if (entry && (!first || entry->Fraction < first->Fraction))
+            first = entry;
     }
+    if (!first)
+        return false;
+    // On the face where the motion along it took the centre, unless another box is there.
+    btTransform placed = body.getWorldTransform();
+    placed.setOrigin(InsideSceneBox(first->Slide) ? first->Stop : first->Slide);
+    body.setCenterOfMassTransform(placed);
+    static_cast<NewtonBody*>(body.getUserPointer())->guardedAt = World_.subSteps;
+    const btScalar into = body.getLinearVelocity().dot(first->Outward);
+    if (into < 0)
+        body.setLinearVelocity(body.getLinearVelocity() - first->Outward * into);
+    return true;
 }

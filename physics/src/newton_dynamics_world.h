@@ -42,9 +42,10 @@ private:
     void Integrate();
     // The stages of ours that need the world's protected parts.
     void SweepAgainstStaticBodies(); // newton_static_sweeps.cpp
-    void KeepBonesOutOfBoxes();      // newton_box_guard.cpp
+    bool KeepBonesOutOfBoxes();      // newton_box_guard.cpp; true when it moved a bone
     void AddSpeculativeContacts(btRigidBody& body, const Hit& hit, const btVector3& travel);
-    void KeepOutOfSceneBoxes(btRigidBody& body, const btVector3& from);
+    bool KeepOutOfSceneBoxes(btRigidBody& body, const btVector3& from);
+    bool InsideSceneBox(const btVector3& point) const;
     void UpdateStaticBounds();
 
     NewtonWorld& World_;

@@ -26,6 +26,8 @@ struct NewtonBody {
     // already taken away by the time the contact is seen.
     btVector3 linearBefore{0, 0, 0};
     btVector3 angularBefore{0, 0, 0};
+    // The sub-step in which the box guard last put its centre back out of a box.
+    std::int64_t guardedAt = -1;
 };
 
 struct NewtonRagDollBone {
@@ -148,9 +150,10 @@ void EndFlights(NewtonWorld& world);
 // pieces, and keeps their contacts from throwing them apart.
 void SeparateOverlappingFigures(NewtonWorld& world);
 // newton_position_pass.cpp: closes the joints the solver left open or bent past a limit and
-// pushes bones sunk into static bodies back out, by moving the bones themselves (before the box
-// guard, which has the last word).
-void CorrectPositions(NewtonWorld& world);
+// pushes bones sunk into static bodies back out, by moving the bones themselves (bones the box
+// guard put back stay where they are).
+// With onlyGuarded, only the figures with a bone the guard put back in this sub-step.
+void CorrectPositions(NewtonWorld& world, bool onlyGuarded);
 // newton_rest.cpp: wakes resting figures that were hit hard or whose support moved, and puts
 // figures that have been still for a while to rest.
 void UpdateResting(NewtonWorld& world);

@@ -13,6 +13,8 @@
 #include "newton_internal.h"
 #include "newton_settings.h"
 
+#include <algorithm>
+
 using namespace newton_settings;
 
 namespace {
@@ -23,26 +25,33 @@ void Turn(btTransform& frame, const btVector3& angle) {
         frame.setBasis(btMatrix3x3(btQuaternion(angle / size, size)) * frame.getBasis());
 }
 
-// One bone, as the correction moves it.
+// One bone, as the correction moves it; a held one does not move.
 struct Side {
     btRigidBody& Body;
+    bool Held = false;
 
     // How far the point at arm from the centre moves along n for a unit push there.
     btScalar Share(const btVector3& arm, const btVector3& n) const {
+        if (Held)
+            return 0;
         const btVector3 turn = arm.cross(n);
         return Body.getInvMass() + turn.dot(Body.getInvInertiaTensorWorld() * turn);
     }
     // How far it turns about axis for a unit twist.
     btScalar TurnShare(const btVector3& axis) const {
-        return axis.dot(Body.getInvInertiaTensorWorld() * axis);
+        return Held ? 0 : axis.dot(Body.getInvInertiaTensorWorld() * axis);
     }
     void Push(const btVector3& arm, const btVector3& push) {
+        if (Held)
+            return;
         btTransform frame = Body.getCenterOfMassTransform();
         frame.getOrigin() += push * Body.getInvMass();
         Turn(frame, Body.getInvInertiaTensorWorld() * arm.cross(push));
         Body.setCenterOfMassTransform(frame);
     }
     void TurnBy(const btVector3& angle) {
+        if (Held)
+            return;
         btTransform frame = Body.getCenterOfMassTransform();
         Turn(frame, angle);
         Body.setCenterOfMassTransform(frame);
@@ -59,11 +68,17 @@ void TurnApart(Side& parent, Side& child, const btVector3& axis, btScalar angle)
     child.TurnBy(axis * (-angle * c / (p + c)));
 }
 
-// Closes the bone's joint to its parent as far as the slack; true when it had to.
-bool CloseJoint(const NewtonRagDollBone& bone) {
+// A bone the box guard put back this sub-step stays where the guard put it.
+bool Guarded(const NewtonBody& body) {
+    return body.guardedAt == body.world->subSteps;
+}
+
+// Closes the bone's joint to its parent as far as the slack; true when it had to. Bones the guard
+// put back do not move; with parentHeld, the parent does not either.
+bool CloseJoint(const NewtonRagDollBone& bone, bool parentHeld) {
     TBoneJoint& joint = *bone.joint;
-    Side parent{joint.Parent()};
-    Side child{joint.Child()};
+    Side parent{joint.Parent(), parentHeld || Guarded(*bone.parent->body)};
+    Side child{joint.Child(), Guarded(*bone.body)};
     bool closed = false;
     if (bone.limited) {
         const TJointAngles angles = JointAngles(
@@ -90,6 +105,15 @@ bool CloseJoint(const NewtonRagDollBone& bone) {
     if (open <= kJointSlack)
         return closed;
     const btVector3 n = gap / open;
+    if (parentHeld) {
+        if (child.Held)
+            return closed;
+        // Moved, not turned, so that the limits just corrected stay so.
+        btTransform frame = child.Body.getCenterOfMassTransform();
+        frame.getOrigin() -= n * (open - kJointSlack);
+        child.Body.setCenterOfMassTransform(frame);
+        return true;
+    }
     const btVector3 armA = a - parent.Body.getCenterOfMassPosition();
     const btVector3 armB = b - child.Body.getCenterOfMassPosition();
     const btScalar shares = parent.Share(armA, n) + child.Share(armB, n);
@@ -130,10 +154,13 @@ bool PushOut(btPersistentManifold& manifold) {
 
 } // namespace
 
-void CorrectPositions(NewtonWorld& world) {
+void CorrectPositions(NewtonWorld& world, bool onlyGuarded) {
     for (const auto& ragdoll : world.ragdolls) {
         // A figure in flight moves as one piece: its joints are closed already.
         if (ragdoll->state != RagDollState::Moving || ragdoll->inFlight)
+            continue;
+        if (onlyGuarded && std::none_of(ragdoll->bones.begin(), ragdoll->bones.end(),
+                                        [](const auto& bone) { return Guarded(*bone->body); }))
             continue;
         const std::vector<btPersistentManifold*>& pressed =
             world.contacts.Figures[ragdoll->index].Pressed;
@@ -145,7 +172,13 @@ void CorrectPositions(NewtonWorld& world) {
                 moved = PushOut(*manifold) || moved;
             for (const auto& bone : ragdoll->bones)
                 if (bone->joint != nullptr)
-                    moved = CloseJoint(*bone) || moved;
+                    moved = CloseJoint(*bone, false) || moved;
         }
+        // What the boxes left open: each bone that touches no static body is brought to its
+        // parent, parents first, so that no joint of a free limb stays open wider than the slack.
+        if (moved)
+            for (const auto& bone : ragdoll->bones)
+                if (bone->joint != nullptr)
+                    CloseJoint(*bone, true);
     }
 }

@@ -20,7 +20,7 @@ inline constexpr int kMaxSubSteps = kNewtonMaxSubSteps;
 
 // Constraint solver iterations per sub-step (Bullet's default). 5-30 are safe; fewer loosen the
 // joints, more cost without tightening a resting pile (physics_bench: ratio, gap, overshoot).
-inline constexpr int kSolverIterations = 10;
+inline constexpr int kSolverIterations = 15;
 
 // Error reduction of the joints' positional part (Bullet's default is 0.2), 0.2-0.9: higher
 // closes a joint pulled apart by an impact within fewer sub-steps (physics_bench: gap).
@@ -38,6 +38,16 @@ inline constexpr float kJointSlack = 0.05f;
 inline constexpr float kLimitSlack = 0.17f; // 10 degrees
 inline constexpr float kContactSlack = 0.05f;
 inline constexpr int kPositionPasses = 8;
+// After the position pass, the box guard and the pass again for the figures the guard moved, at
+// most this often (physics_bench: worst_joint_gap).
+inline constexpr int kGuardRounds = 2;
+
+// Every body's contact friction; Bullet multiplies the two bodies' values, so bones slide on boxes
+// and on each other at 0.81 (Bullet's default body friction 0.5 gives 0.25). 0.5-1.2: higher
+// keeps figures that land on the pile from sliding off it over the walls and quiets a landing
+// sooner; a figure thrown along the floor stops sooner (physics_bench: off_floor, rest_s,
+// worst_joint_gap).
+inline constexpr float kBodyFriction = 0.9f;
 
 // Friction in every joint: the largest torque it puts against the two bones turning about each
 // other. It takes the last of a swing out of a hanging limb or a nodding head, which would

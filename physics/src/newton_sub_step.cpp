@@ -33,10 +33,15 @@ void NewtonDynamicsWorld::SubStep() {
     Solve();
     // Bullet: the bodies move.
     Integrate();
-    // What the solver left wrong in the figures' positions: open joints, bones sunk into boxes.
-    CorrectPositions(World_);
-    // No bone centre enters a scene box.
+    // No bone centre into a scene box; then what the solver left wrong in the figures' positions
+    // (open joints, bones sunk into static bodies), with the bones the guard put back held
+    // where it put them. The position pass can move a centre into a box too: the guard again,
+    // and the pass again for the figures it touched, until the guard finds nothing (a few
+    // rounds at most); the guard has the last word.
     KeepBonesOutOfBoxes();
+    CorrectPositions(World_, /*onlyGuarded=*/false);
+    for (int round = 0; round < kGuardRounds && KeepBonesOutOfBoxes(); ++round)
+        CorrectPositions(World_, /*onlyGuarded=*/true);
     // Wake what was hit or lost its support; put the still to rest.
     UpdateResting(World_);
     // Figures that left the world stop for good.
