@@ -12,8 +12,11 @@
 
 using namespace newton_settings;
 
-std::optional<TBoxEntry> FirstEntry(const btVector3& from, const btVector3& to,
-                                    const btTransform& frame, const btVector3& half, btScalar gap) {
+namespace {
+
+// The path against one box at frame with half extents half.
+std::optional<TBoxEntry> Entry(const btVector3& from, const btVector3& to, const btTransform& frame,
+                               const btVector3& half, btScalar gap) {
     const btVector3 a = frame.invXform(from), b = frame.invXform(to);
     btScalar enter = 0, leave = 1;
     int face = -1;
@@ -44,6 +47,29 @@ std::optional<TBoxEntry> FirstEntry(const btVector3& from, const btVector3& to,
     btVector3 normal(0, 0, 0);
     normal[face] = sign;
     return TBoxEntry{enter, frame(slide), frame(stop), frame.getBasis() * normal};
+}
+
+} // namespace
+
+std::optional<TBoxEntry> FirstEntry(const btVector3& from, const btVector3& to,
+                                    std::span<const btCollisionObject* const> boxes, btScalar gap) {
+    btVector3 pathMin = from, pathMax = from;
+    pathMin.setMin(to);
+    pathMax.setMax(to);
+    std::optional<TBoxEntry> first;
+    for (const btCollisionObject* box : boxes) {
+        // The box's bounds as the broadphase keeps them, where it has any: most paths miss them.
+        const btBroadphaseProxy* bounds = box->getBroadphaseHandle();
+        if (bounds != nullptr &&
+            !TestAabbAgainstAabb2(pathMin, pathMax, bounds->m_aabbMin, bounds->m_aabbMax))
+            continue;
+        const btVector3 half =
+            static_cast<const btBoxShape*>(box->getCollisionShape())->getHalfExtentsWithMargin();
+        const std::optional<TBoxEntry> entry = Entry(from, to, box->getWorldTransform(), half, gap);
+        if (entry && (!first || entry->Fraction < first->Fraction))
+            first = entry;
+    }
+    return first;
 }
 
 bool NewtonDynamicsWorld::InsideSceneBox(const btVector3& point) const {
@@ -80,18 +106,7 @@ bool NewtonDynamicsWorld::KeepOutOfSceneBoxes(btRigidBody& body, const btVector3
     pathMax.setMax(to);
     if (!TestAabbAgainstAabb2(pathMin, pathMax, SceneMin_, SceneMax_))
         return false;
-    std::optional<TBoxEntry> first;
-    for (const btCollisionObject* box : SceneBoxes_) {
-        const btBroadphaseProxy& bounds = *box->getBroadphaseHandle();
-        if (!TestAabbAgainstAabb2(pathMin, pathMax, bounds.m_aabbMin, bounds.m_aabbMax))
-            continue;
-        const btVector3 half =
-            static_cast<const btBoxShape*>(box->getCollisionShape())->getHalfExtentsWithMargin();
-        const std::optional<TBoxEntry> entry =
-            FirstEntry(from, to, box->getWorldTransform(), half, kBoxGuardGap);
-        if (entry && (!first || entry->Fraction < first->Fraction))
-            first = entry;
-    }
+    const std::optional<TBoxEntry> first = FirstEntry(from, to, SceneBoxes_, kBoxGuardGap);
     if (!first)
         return false;
     // On the face where the motion along it took the centre, unless another box is there.

@@ -5,6 +5,7 @@
 
 #include <btBulletDynamicsCommon.h>
 #include <optional>
+#include <span>
 
 struct TBoxEntry {
     btScalar Fraction; // of the path, 0..1, where it enters
@@ -15,7 +16,8 @@ struct TBoxEntry {
     btVector3 Outward; // the entered face's outward normal, in the world
 };
 
-// The path from -> to against the box at frame with half extents half: where it enters the box
-// from outside within the path, or nothing (it misses the box, or starts inside it).
+// The path from -> to against boxes (collision objects with box shapes): the first of them it
+// enters from outside, where and by which face; nothing when it enters none (it misses them, or
+// starts inside the one it meets). Slide and Stop lie gap outside the face.
 std::optional<TBoxEntry> FirstEntry(const btVector3& from, const btVector3& to,
-                                    const btTransform& frame, const btVector3& half, btScalar gap);
+                                    std::span<const btCollisionObject* const> boxes, btScalar gap);

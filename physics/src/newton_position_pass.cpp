@@ -68,6 +68,17 @@ void TurnApart(Side& parent, Side& child, const btVector3& axis, btScalar angle)
     child.TurnBy(axis * (-angle * c / (p + c)));
 }
 
+// How far the bone's joint stands open beyond the slack: from the parent's anchor towards the
+// child's (zero within the slack).
+btVector3 OpenBeyondSlack(const NewtonRagDollBone& bone) {
+    const TBoneJoint& joint = *bone.joint;
+    const btVector3 gap =
+        bone.body->rigid->getCenterOfMassTransform() * joint.FrameInChild().getOrigin() -
+        bone.parent->body->rigid->getCenterOfMassTransform() * joint.FrameInParent().getOrigin();
+    const btScalar open = gap.length();
+    return open > kJointSlack ? gap * ((open - kJointSlack) / open) : btVector3(0, 0, 0);
+}
+
 // A bone the box guard put back this sub-step stays where the guard put it.
 bool Guarded(const NewtonBody& body) {
     return body.guardedAt == body.world->subSteps;
@@ -152,6 +163,38 @@ bool PushOut(btPersistentManifold& manifold) {
     return pushed;
 }
 
+// What the boxes left open. The figure is put together around the bones the guard holds (each
+// parent brought to its held child, children first), then every other bone is brought to its
+// parent, parents first, and turned back within its limits. Bones are moved, not turned, to
+// close a joint, so that the limits stay as corrected. No joint stays open wider than the slack
+// then, unless the guard holds both of its bones.
+void Assemble(const NewtonRagDoll& ragdoll) {
+    const auto& bones = ragdoll.bones;
+    std::vector<char> placed(bones.size());
+    for (std::size_t i = 0; i < bones.size(); ++i)
+        placed[i] = Guarded(*bones[i]->body);
+    if (std::find(placed.begin(), placed.end(), 1) != placed.end())
+        for (std::size_t i = bones.size(); i-- > 0;) {
+            const NewtonRagDollBone& bone = *bones[i];
+            if (bone.joint == nullptr || !placed[i])
+                continue;
+            const auto parent = static_cast<std::size_t>(
+                std::find_if(bones.begin(), bones.end(),
+                             [&](const auto& b) { return b.get() == bone.parent; }) -
+                bones.begin());
+            if (placed[parent])
+                continue;
+            btRigidBody& body = bone.parent->body->rigid.operator*();
+            btTransform frame = body.getCenterOfMassTransform();
+            frame.getOrigin() += OpenBeyondSlack(bone);
+            body.setCenterOfMassTransform(frame);
+            placed[parent] = 1;
+        }
+    for (std::size_t i = 0; i < bones.size(); ++i)
+        if (bones[i]->joint != nullptr && !placed[i])
+            CloseJoint(*bones[i], true);
+}
+
 } // namespace
 
 void CorrectPositions(NewtonWorld& world, bool onlyGuarded) {
@@ -174,11 +217,7 @@ void CorrectPositions(NewtonWorld& world, bool onlyGuarded) {
                 if (bone->joint != nullptr)
                     moved = CloseJoint(*bone, false) || moved;
         }
-        // What the boxes left open: each bone that touches no static body is brought to its
-        // parent, parents first, so that no joint of a free limb stays open wider than the slack.
         if (moved)
-            for (const auto& bone : ragdoll->bones)
-                if (bone->joint != nullptr)
-                    CloseJoint(*bone, true);
+            Assemble(*ragdoll);
     }
 }

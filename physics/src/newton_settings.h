@@ -20,7 +20,7 @@ inline constexpr int kMaxSubSteps = kNewtonMaxSubSteps;
 
 // Constraint solver iterations per sub-step (Bullet's default). 5-30 are safe; fewer loosen the
 // joints, more cost without tightening a resting pile (physics_bench: ratio, gap, overshoot).
-inline constexpr int kSolverIterations = 15;
+inline constexpr int kSolverIterations = 10;
 
 // Error reduction of the joints' positional part (Bullet's default is 0.2), 0.2-0.9: higher
 // closes a joint pulled apart by an impact within fewer sub-steps (physics_bench: gap).
