@@ -51,6 +51,7 @@ private:
     NewtonWorld& World_;
     std::vector<const btCollisionObject*> SceneBoxes_;
     std::vector<btVector3> StepStart_; // the moving bodies' centres as the sub-step began
+    std::vector<btCollisionObject*> SolverBodies_; // the moving bodies, for the solver
     bool StaticBoundsKnown_ = false;
     btVector3 SceneMin_, SceneMax_;   // around the scene's boxes
     btVector3 StaticMin_, StaticMax_; // around every static body: the boxes and resting figures

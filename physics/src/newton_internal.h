@@ -60,7 +60,8 @@ struct NewtonRagDoll {
     NewtonWorld* world = nullptr;
     std::size_t index = 0; // in the world's ragdolls
     RagDollState state = RagDollState::New;
-    float stillTime = 0.0f; // how long every bone has been slow
+    float stillTime = 0.0f;    // how long every bone has been slow
+    float stillSlowest = 0.0f; // the slowest its fastest point went in that time
     // In free flight as one piece since it was made: its joints are left out of the solver
     // (newton_flight.cpp).
     bool inFlight = false;

@@ -8,6 +8,9 @@
 
 namespace {
 
+// Below this relative turn (rad/s) a joint's friction holds it in every direction.
+constexpr btScalar kStaticFrictionTurn = 0.5f;
+
 // A row that turns the parent about axis, and the child the other way, to undo excess.
 void AngularRow(btTypedConstraint::btConstraintInfo2& info, int row, const btVector3& axis,
                 btScalar excess, btScalar bias, btScalar lower, btScalar upper) {
@@ -66,14 +69,21 @@ void TBoneJoint::SetLimits(btScalar swingSpan, btScalar twistSpan, btScalar soft
 }
 
 void TBoneJoint::FindRows() {
-    SwingRow = TwistRow = FrictionRow = false;
-    // Friction acts against the turn the solver starts from (this sub-step's forces are in it).
+    SwingRow = TwistRow = false;
+    // Friction acts against the turn the solver starts from (this sub-step's forces are in it);
+    // a joint that hardly turns is held in all three directions, as static friction holds it.
+    FrictionRows = 0;
     if (FrictionTorque > 0) {
         const btVector3 turning = m_rbA.getAngularVelocity() - m_rbB.getAngularVelocity();
         const btScalar speed = turning.length();
-        if (speed > SIMD_EPSILON) {
-            FrictionRow = true;
-            FrictionAxis = turning / speed;
+        if (speed > kStaticFrictionTurn) {
+            FrictionRows = 1;
+            FrictionAxes[0] = turning / speed;
+        } else {
+            FrictionRows = 3;
+            FrictionAxes[0] = btVector3(1, 0, 0);
+            FrictionAxes[1] = btVector3(0, 1, 0);
+            FrictionAxes[2] = btVector3(0, 0, 1);
         }
     }
     if (!Limited)
@@ -109,7 +119,7 @@ void TBoneJoint::FindRows() {
 
 void TBoneJoint::getInfo1(btConstraintInfo1* info) {
     FindRows();
-    info->m_numConstraintRows = 3 + (SwingRow ? 1 : 0) + (TwistRow ? 1 : 0) + (FrictionRow ? 1 : 0);
+    info->m_numConstraintRows = 3 + (SwingRow ? 1 : 0) + (TwistRow ? 1 : 0) + FrictionRows;
     info->nub = 6 - info->m_numConstraintRows;
 }
 
@@ -142,10 +152,9 @@ void TBoneJoint::getInfo2(btConstraintInfo2* info) {
     if (TwistRow)
         AngularRow(*info, row++, TwistAxis, TwistExcess, Bias, 0, SIMD_INFINITY);
     // Friction stops the turn if it can, with at most its torque for the sub-step's time.
-    if (FrictionRow) {
-        const btScalar most = FrictionTorque / info->fps;
-        AngularRow(*info, row++, FrictionAxis, 0, 0, -most, most);
-    }
+    const btScalar most = FrictionTorque / info->fps;
+    for (int i = 0; i < FrictionRows; ++i)
+        AngularRow(*info, row++, FrictionAxes[i], 0, 0, -most, most);
 }
 
 void TBoneJoint::setParam(int num, btScalar value, int axis) {

@@ -68,8 +68,10 @@ private:
 
     btScalar FrictionTorque = 0;
     btScalar LookAhead = 0;
-    bool SwingRow = false, TwistRow = false, FrictionRow = false;
-    btVector3 FrictionAxis{0, 0, 0}; // the parent's turn relative to the child, world
+    bool SwingRow = false, TwistRow = false;
+    int FrictionRows = 0;
+    // World axes of the friction rows: the parent's turn relative to the child, or all three.
+    btVector3 FrictionAxes[3];
     // World axes; turning the parent about them, and the child the other way, undoes the excess
     // (past softness times the span, radians; negative: the room left before the limit).
     btVector3 SwingAxis{0, 0, 0}, TwistAxis{0, 0, 0};

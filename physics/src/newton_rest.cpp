@@ -44,6 +44,20 @@ bool IsStill(const NewtonRagDoll& ragdoll) {
     return true;
 }
 
+// A figure is still while every bone is slow and it is not speeding up: one that starts to slide
+// or topple out of balance would otherwise come to rest at the start of its fall.
+void UpdateStillness(NewtonRagDoll& ragdoll) {
+    const float fastest = FastestPoint(ragdoll);
+    if (!IsStill(ragdoll) ||
+        (ragdoll.stillTime > 0 && fastest > ragdoll.stillSlowest + kRestSpeedRise)) {
+        ragdoll.stillTime = 0;
+        ragdoll.stillSlowest = fastest;
+        return;
+    }
+    ragdoll.stillTime += kSubStep;
+    ragdoll.stillSlowest = std::min(ragdoll.stillSlowest, fastest);
+}
+
 bool ReadyToRest(const NewtonRagDoll& ragdoll) {
     return ragdoll.state == RagDollState::Moving && ragdoll.stillTime >= kRestTime;
 }
@@ -114,7 +128,7 @@ void UpdateResting(NewtonWorld& world) {
 
     for (const auto& ragdoll : world.ragdolls)
         if (ragdoll->state == RagDollState::Moving)
-            ragdoll->stillTime = IsStill(*ragdoll) ? ragdoll->stillTime + kSubStep : 0.0f;
+            UpdateStillness(*ragdoll);
     // A figure rests once it has been still long enough and so has every figure under or beside
     // it (or those rest already); figures that hold each other up come to rest together.
     // Waking destroyed the manifolds of the figures it woke; the touches' figures stay valid.

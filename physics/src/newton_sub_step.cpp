@@ -40,7 +40,7 @@ void NewtonDynamicsWorld::SubStep() {
     // rounds at most); the guard has the last word.
     KeepBonesOutOfBoxes();
     CorrectPositions(World_, /*onlyGuarded=*/false);
-    for (int round = 0; round < kGuardRounds && KeepBonesOutOfBoxes(); ++round)
+    for (int round = 0; KeepBonesOutOfBoxes() && round < kGuardRounds; ++round)
         CorrectPositions(World_, /*onlyGuarded=*/true);
     // Wake what was hit or lost its support; put the still to rest.
     UpdateResting(World_);
@@ -68,9 +68,25 @@ void NewtonDynamicsWorld::FindContacts() {
 }
 
 void NewtonDynamicsWorld::Solve() {
-    calculateSimulationIslands(); // the bookkeeping the solver's grouping reads
-    getSolverInfo().m_timeStep = kSubStep;
-    solveConstraints(getSolverInfo());
+    // All moving bodies, every manifold and every joint in one solver group, as Bullet's own
+    // step does once its islands are not split; but without its island bookkeeping, which goes
+    // through every body in the world, the resting figures' too, in every sub-step.
+    SolverBodies_.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        SolverBodies_.push_back(m_nonStaticRigidBodies[i]);
+    if (SolverBodies_.empty())
+        return;
+    btContactSolverInfo& info = getSolverInfo();
+    info.m_timeStep = kSubStep;
+    btDispatcher& dispatcher = *getDispatcher();
+    m_constraintSolver->prepareSolve(static_cast<int>(SolverBodies_.size()),
+                                     dispatcher.getNumManifolds());
+    m_constraintSolver->solveGroup(SolverBodies_.data(), static_cast<int>(SolverBodies_.size()),
+                                   dispatcher.getInternalManifoldPointer(),
+                                   dispatcher.getNumManifolds(),
+                                   m_constraints.size() > 0 ? &m_constraints[0] : nullptr,
+                                   m_constraints.size(), info, getDebugDrawer(), &dispatcher);
+    m_constraintSolver->allSolved(info, getDebugDrawer());
 }
 
 void NewtonDynamicsWorld::Integrate() {
