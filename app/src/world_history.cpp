@@ -24,7 +24,9 @@ void TWorldHistory::Record(const NewtonWorld* world, std::int64_t subSteps) {
     entry.SubStep = entries_.empty() ? 0 : entries_.back().SubStep + subSteps;
     bytes_ += entry.Bytes();
     entries_.push_back(std::move(entry));
-    while (entries_.back().SubStep - entries_.front().SubStep > spanSubSteps_)
+    // The oldest entry that still reaches back a whole span stays, even where thinning left
+    // the entries after it far apart.
+    while (entries_.size() > 1 && entries_.back().SubStep - entries_[1].SubStep >= spanSubSteps_)
         DropOldest();
     while (bytes_ > byteBudget_ && entries_.size() > 1)
         ThinOlderHalf();

@@ -55,6 +55,9 @@ public:
     void RenderScene();
     void RenderOverlay();
 
+    // The notice the overlay shows now: the last one for ScreenshotNoticeMs, then none.
+    std::string CurrentNotice() const;
+
     SDL_GLContext RC = nullptr;
     SDL_Window* DC = nullptr;
     std::uint32_t FontBase = 0;
@@ -73,7 +76,6 @@ private:
     // A viewer key, first press or (repeat) held down.
     void ViewerKey(TKeyCode key, bool repeat);
     void ShowNotice(std::string text);
-    std::string CurrentNotice() const;
 
     TApplication& application_;
     bool destroyed_ = false;

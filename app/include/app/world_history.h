@@ -39,9 +39,11 @@ public:
     void Clear();
 
     // Appends the world as it is now, subSteps sub-steps after the newest entry (ignored for the
-    // first entry), with the generator's state, and puts the cursor on it. Entries more than the
-    // span older than it go; then, while the entries hold more than the budget, every other
-    // entry of the older half. The cursor must be on the newest entry (ContinueHere).
+    // first entry), with the generator's state, and puts the cursor on it. The oldest entries go
+    // while the one after them still reaches back the whole span, so the history covers the span
+    // (a little more where the oldest entries are far apart); then, while the entries hold more
+    // than the budget, every other entry of the older half. The cursor must be on the newest
+    // entry (ContinueHere).
     void Record(const NewtonWorld* world, std::int64_t subSteps);
 
     bool Empty() const { return entries_.empty(); }
