@@ -35,7 +35,8 @@ constexpr double PilingLimitSeconds = 120.0;
 constexpr float RestMotion = 0.01f;
 constexpr int RestFrames = 30;
 
-// The system counter, keeping the readings the frame loop takes (start and end of drawing).
+// The system counter, keeping the readings the frame loop takes (start and end of drawing, then
+// the end of the world's step).
 class RecordingClock final : public TClockSource {
 public:
     std::vector<std::int64_t> Readings;
@@ -135,7 +136,7 @@ int Run() {
         clock.Readings.clear();
         frame(done);
         const std::int64_t after = RecordingClock::Now();
-        if (clock.Readings.size() == 2) {
+        if (clock.Readings.size() >= 2) { // a frame was drawn
             ++phase.Frames;
             phase.DrawSeconds += Seconds(clock.Readings[1] - clock.Readings[0]);
             phase.PhysicsSeconds += Seconds(after - clock.Readings[1]);

@@ -2,9 +2,11 @@
 # Makes the README's pictures on a private X server by driving the real program with xdotool:
 #   docs/start.png  the start-up scene, once the first figure has landed
 #   docs/pile.png   about sixty figures piling up and tumbling, from a turned camera, zoomed in
+#   docs/debug.png  after R, twenty figures landing, paused with the statistics (F2) and the
+#                   debug view (F3) on: contacts, joint anchors, resting figures tinted
 # What is fixed between runs: the spawn positions and colours (the random generator starts from
 # the same seed), the input, and the physics for a given sequence of steps. What is not: each
-# step is ten times the time its frame took to draw, so the figures' poses at the moment of a
+# step is the time factor (10) times the time its frame took to draw, so the figures' poses at the moment of a
 # picture differ a little from run to run and from machine to machine.
 # Usage: tools/screenshots.sh [build dir]   (builds vorrix there first; default build/)
 set -euo pipefail
@@ -55,6 +57,16 @@ xdotool click 4
 # The last figures are still on their way down when the picture is taken.
 sleep 2
 keep pile
+
+# R: the start-up scene again, the camera where it is. Once the first figure has landed, nineteen
+# more; the picture is taken paused while the last ones come down onto the others.
+xdotool key r
+sleep 6
+xdotool key --delay 120 $(printf 'Return %.0s' $(seq 19))
+sleep 2.5
+xdotool key p F2 F3
+sleep 1
+keep debug
 
 xdotool key Escape
 wait "$pid"

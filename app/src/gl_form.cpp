@@ -1,11 +1,13 @@
 #include "app/gl_form.h"
 
+#include "app/overlay_text.h"
+#include "app/world_control.h"
 #include "physics/newton.h"
-#include "physics/ragdoll_spawn.h"
 #include "platform/clock.h"
 #include "platform/cursor.h"
 #include "platform/gl_context.h"
 #include "render/bitmap_font.h"
+#include "render/debug_view.h"
 #include "render/fixed_gl_state.h"
 #include "render/overlay.h"
 #include "render/scene_pass.h"
@@ -27,6 +29,7 @@ const TFormDesign GLFormDesign{ApplicationTitle, 196, 108, 640, 480, true};
 TGLForm::TGLForm(TApplication& application) : TForm(GLFormDesign), application_(application) {
     OnKeyPress = [this](char32_t& key) { FormKeyPress(key); };
     OnKeyDown = [this](TKeyCode key, TShiftState shift) { FormKeyDown(key, shift); };
+    OnKeyRepeat = [this](TKeyCode key, TShiftState shift) { FormKeyRepeat(key, shift); };
     OnMouseDown = [this](TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y) {
         FormMouseDown(button, shift, x, y);
     };
@@ -68,13 +71,8 @@ void TGLForm::FormCreate() {
 
     LastFPSTick = GetTickCount();
 
-    State.World = NewtonCreate(nullptr, nullptr);
-
-    // Room for every ragdoll up front: the array never moves while the program runs.
-    State.RagDolls.reserve(MaxRagDolls);
-    State.RagDolls.push_back(std::make_unique<TRagDoll>(State.World, kFirstRagDollPosition));
-
-    AddSceneBoxes(State.BoxContainer, State.World, &State.FloorTexture);
+    // The world, the first figure and the boxes, and the history's first entry.
+    ResetScene(State);
 
     State.PerfFrequency = QueryPerformanceFrequency();
 
@@ -131,8 +129,11 @@ TCamera TGLForm::Camera() const {
 void TGLForm::RenderScene() {
     ::RenderScene(State.CameraRotation, State.CameraZoom, State.SkyTexture, State.SkyQuadric,
                   State.RagDolls, State.BoxContainer);
+    if (State.ShowDebugView)
+        RenderDebugView(State.World, State.RagDolls);
 }
 
 void TGLForm::RenderOverlay() {
-    ::RenderOverlay(FontBase, FPS, State.RagDolls.size(), MaxRagDolls, State.LogoTexture);
+    ::RenderOverlay(FontBase, FPS, State.RagDolls.size(), MaxRagDolls, State.LogoTexture,
+                    AddedOverlayText(State, Statistics.Shown(), CurrentNotice()));
 }

@@ -1,26 +1,54 @@
-// The frame loop: one frame per idle event, drawn, presented, then the physics stepped by ten
-// times this frame's drawing time (the held figure's target set first, from the camera just
-// drawn), and the frame rate recomputed every 500 ms or more.
+// The frame loop: one frame per idle event, drawn, presented, then the world advanced by the
+// time factor times this frame's drawing time (the held figure's target set first, from the
+// camera just drawn), and the frame rate and the statistics recomputed every 500 ms or more.
+// Paused, the world stays and frames go on at most 60 a second, fewer while no input comes; a
+// window that cannot be seen draws nothing.
 #include "app/gl_form.h"
-#include "physics/newton.h"
+#include "app/screenshot.h"
+#include "app/world_control.h"
 #include "platform/checked_math.h"
 #include "platform/clock.h"
 #include "platform/gl_context.h"
 #include "render/camera.h"
+#include "render/frame_capture.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
-constexpr long double PhysicsTimeFactor = 10.0L;
 constexpr std::uint32_t FPSPeriodMs = 500;
 constexpr long double MsPerSecond = 1000.0L;
 
 } // namespace
 
 void TGLForm::ApplicationEventsIdle(bool& done) {
+    // Done stays true: the loop sleeps until an event, such as the window coming back.
+    if (!Visible())
+        return;
     const std::int64_t startReading = QueryPerformanceCounter();
+    if (State.Paused) {
+        // Nothing moves but what the input moves: 60 frames a second are plenty, and with no
+        // input a few keep the frame rate honest. The wait for the next one lets input in at once.
+        const bool quiet = application_.DispatchedEvents() == eventsAtLastFrame_ &&
+                           CurrentNotice() == noticeAtLastFrame_;
+        const long double due =
+            static_cast<long double>(LastFrameStart) +
+            (quiet ? PausedQuietFrameSeconds : PausedFrameSeconds) * State.PerfFrequency;
+        if (static_cast<long double>(startReading) < due) {
+            const long double ms =
+                (due - static_cast<long double>(startReading)) * MsPerSecond / State.PerfFrequency;
+            application_.WaitForEvent(static_cast<std::uint32_t>(std::ceil(ms)));
+            done = false;
+            return;
+        }
+    }
+    LastFrameStart = startReading;
+    eventsAtLastFrame_ = application_.DispatchedEvents();
+    noticeAtLastFrame_ = CurrentNotice();
 
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -36,6 +64,11 @@ void TGLForm::ApplicationEventsIdle(bool& done) {
 
     RenderScene();
     RenderOverlay();
+    // Read before the swap, which leaves the back buffer undefined; saved after the timed part.
+    const bool screenshotTaken = std::exchange(ScreenshotRequested, false);
+    std::vector<std::uint8_t> screenshot;
+    if (screenshotTaken)
+        screenshot = ReadBackBuffer(width, height);
     SwapGLBuffers(DC);
 
     done = false;
@@ -45,8 +78,19 @@ void TGLForm::ApplicationEventsIdle(bool& done) {
     const std::int64_t endReading = QueryPerformanceCounter();
     const long double seconds =
         static_cast<long double>(CheckedSub(endReading, startReading)) / State.PerfFrequency;
-    State.HeldFigure.Update(State.World, Camera());
-    NewtonUpdate(State.World, static_cast<float>(seconds * PhysicsTimeFactor));
+    std::int64_t subSteps = 0;
+    if (!State.Paused) {
+        const long double factor = State.TimeFactor.Value();
+        subSteps = AdvanceWorld(State, static_cast<float>(seconds * factor), Camera());
+    }
+    const long double physicsSeconds =
+        static_cast<long double>(CheckedSub(QueryPerformanceCounter(), endReading)) /
+        State.PerfFrequency;
+    Statistics.AddFrame(static_cast<double>(seconds), static_cast<double>(physicsSeconds),
+                        subSteps);
+
+    if (screenshotTaken)
+        ShowNotice(SaveScreenshot(width, height, screenshot));
 
     // Unsigned differences: the tick count's wrap after 2^32 ms changes nothing.
     std::uint32_t elapsed = GetTickCount() - LastFPSTick;
@@ -56,4 +100,5 @@ void TGLForm::ApplicationEventsIdle(bool& done) {
     FPS = static_cast<float>(static_cast<long double>(FrameCount) / elapsed * MsPerSecond);
     FrameCount = 0;
     LastFPSTick = GetTickCount();
+    Statistics.EndPeriod();
 }

@@ -1,9 +1,17 @@
 // Input: Enter drops a ragdoll (up to MaxRagDolls), Escape closes the window, a left drag turns
 // the camera with the cursor wrapped at the window's edges, the wheel zooms, a right drag holds
-// and throws a figure, F11 switches between full screen and the window.
+// and throws a figure, F11 switches between full screen and the window. The viewer's keys come
+// as key presses, whatever Shift or Caps Lock make of them: P pauses and runs, O steps, - and =
+// (and the keypad's - and +) halve and double the time factor, R resets, Left and Right go
+// through the history while paused, F1, F2 and F3 switch the help, the statistics and the debug
+// view, F12 saves a screenshot. O, Left and Right repeat while held down; the others act once a
+// press.
 #include "app/gl_form.h"
+#include "app/screenshot.h"
+#include "app/world_control.h"
 #include "physics/ragdoll_spawn.h"
 #include "platform/checked_math.h"
+#include "platform/clock.h"
 #include "trace.h"
 
 #include <string>
@@ -38,6 +46,8 @@ void TGLForm::FormKeyPress(char32_t& key) {
             application_.MessageBox(RagDollLimitMessage(), TApplication::TIdleWhileOpen::Fire);
             return;
         }
+        // From an earlier moment of the history the world goes on from there.
+        ContinueFromHistory(State);
         // Created before it is stored, so a failed creation leaves no empty slot behind.
         auto ragDoll = DropRagDoll(State.World);
         State.RagDolls.push_back(std::move(ragDoll));
@@ -109,6 +119,85 @@ void TGLForm::FormKeyDown(TKeyCode key, TShiftState) {
     // Viewport and projection follow the new client size from the next frame.
     if (key == KeyF11)
         SetFullScreen(!FullScreen());
+    else
+        ViewerKey(key, false);
+}
+
+void TGLForm::FormKeyRepeat(TKeyCode key, TShiftState) {
+    ViewerKey(key, true);
+}
+
+void TGLForm::ViewerKey(TKeyCode key, bool repeat) {
+    // Held down, stepping goes on step by step; everything else acts once a press.
+    switch (key) {
+    case KeyO:
+        StepWorld(State, Camera());
+        TraceLine("step history=" + std::to_string(State.History.Size()));
+        return;
+    case KeyLeft:
+        if (!State.Paused && !repeat)
+            SetPaused(State, true);
+        if (HistoryBack(State))
+            TraceLine("history back=" +
+                      std::to_string(State.History.Size() - 1 - State.History.Cursor()) +
+                      " ragdolls=" + std::to_string(State.RagDolls.size()));
+        return;
+    case KeyRight:
+        if (HistoryForward(State))
+            TraceLine("history back=" +
+                      std::to_string(State.History.Size() - 1 - State.History.Cursor()) +
+                      " ragdolls=" + std::to_string(State.RagDolls.size()));
+        return;
+    default:
+        break;
+    }
+    if (repeat)
+        return;
+    switch (key) {
+    case KeyP:
+        SetPaused(State, !State.Paused);
+        TraceLine(State.Paused ? "pause" : "run");
+        break;
+    case KeyR:
+        ResetScene(State);
+        TraceLine(RagDollCountLine("reset", State.RagDolls.size()));
+        break;
+    case KeyMinus:
+    case KeyPadMinus:
+        State.TimeFactor.Halve();
+        break;
+    case KeyEquals:
+    case KeyPadPlus:
+        State.TimeFactor.Double();
+        break;
+    case KeyF1:
+        State.ShowHelp = !State.ShowHelp;
+        break;
+    case KeyF2:
+        State.ShowStatistics = !State.ShowStatistics;
+        break;
+    case KeyF3:
+        State.ShowDebugView = !State.ShowDebugView;
+        break;
+    case KeyF12:
+        ScreenshotRequested = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void TGLForm::ShowNotice(std::string text) {
+    TraceLine(text);
+    Notice = std::move(text);
+    NoticeUntil = GetTickCount() + ScreenshotNoticeMs;
+}
+
+std::string TGLForm::CurrentNotice() const {
+    // Signed difference: the tick count's wrap changes nothing.
+    if (Notice.empty() || static_cast<std::int32_t>(NoticeUntil - GetTickCount()) <= 0)
+        return {};
+    return Notice;
 }
 
 void TGLForm::FormMouseWheel(TShiftState, std::int32_t wheelDelta, TPoint, bool& handled) {

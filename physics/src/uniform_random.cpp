@@ -12,3 +12,7 @@ double UniformRandom() {
 void ResetUniformRandom(std::uint32_t seed) {
     Seed = seed;
 }
+
+std::uint32_t UniformRandomSeed() {
+    return Seed;
+}

@@ -3,6 +3,7 @@
 #include "held_keys.h"
 #include "platform/message_box.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -48,7 +49,14 @@ void TApplication::Idle(TForm& mainForm) {
         Dispatch(mainForm, event);
 }
 
+bool TApplication::WaitForEvent(std::uint32_t timeoutMs) const {
+    // SDL takes a signed timeout; no frame waits anywhere near 2^31 ms.
+    const int timeout = static_cast<int>(std::min<std::uint32_t>(timeoutMs, 1u << 30));
+    return SDL_WaitEventTimeout(nullptr, timeout) == 1; // null: the event stays queued
+}
+
 void TApplication::Dispatch(TForm& mainForm, const SDL_Event& event) {
+    ++dispatched_;
     if (IsTakenKeyInput(event))
         return; // a key held over from a message box
     const TMainFormScope scope(mainForm_, mainForm);
@@ -71,6 +79,10 @@ void TApplication::Dispatch(TForm& mainForm, const SDL_Event& event) {
         // First the key, then whatever character it types, as the desktop has it.
         if (const auto key = KeyDownCodeOf(event); key && mainForm.OnKeyDown) {
             Guarded([&] { mainForm.OnKeyDown(*key, ShiftStateOf(0, SDL_GetModState())); });
+            if (mainForm.Closed())
+                break;
+        } else if (const auto held = KeyRepeatCodeOf(event); held && mainForm.OnKeyRepeat) {
+            Guarded([&] { mainForm.OnKeyRepeat(*held, ShiftStateOf(0, SDL_GetModState())); });
             if (mainForm.Closed())
                 break;
         }

@@ -112,6 +112,12 @@ void TForm::Show() {
         SDL_SetWindowPosition(window_, designLeft_ + b.left, designTop_ + b.top);
 }
 
+bool TForm::Visible() const {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    return (flags & SDL_WINDOW_SHOWN) != 0 &&
+           (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
 bool TForm::FullScreen() const {
     return coveringByHand_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }

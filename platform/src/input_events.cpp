@@ -1,6 +1,6 @@
 #include "platform/input_events.h"
 
-#include "utf8.h"
+#include "platform/utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,6 +82,12 @@ std::optional<TMouseButton> MouseButtonOf(std::uint8_t button) {
 
 std::optional<TKeyCode> KeyDownCodeOf(const SDL_Event& event) {
     if (event.type != SDL_KEYDOWN || event.key.repeat != 0)
+        return std::nullopt;
+    return event.key.keysym.sym;
+}
+
+std::optional<TKeyCode> KeyRepeatCodeOf(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat == 0)
         return std::nullopt;
     return event.key.keysym.sym;
 }

@@ -3,7 +3,7 @@
 #include "platform/font_face.h"
 #include "platform/os_error.h"
 #include "platform/text_wrap.h"
-#include "utf8.h"
+#include "platform/utf8.h"
 
 #include <algorithm>
 #include <optional>

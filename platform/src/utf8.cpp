@@ -1,4 +1,4 @@
-#include "utf8.h"
+#include "platform/utf8.h"
 
 std::u32string DecodeUtf8(std::string_view text) {
     std::u32string out;

@@ -18,13 +18,6 @@ void BindBodyTexture(const TTextureName* texture) {
     glBindTexture(GL_TEXTURE_2D, *texture); // the variable's value now, not at creation
 }
 
-void DrawScaledCube(const TVector3& color, const TMatrix4& matrix, const TVector3& size) {
-    glColor3f(color.x, color.y, color.z);
-    glMultMatrixf(matrix.data());
-    glScalef(size.x / 2, size.y / 2, size.z / 2);
-    DrawUnitCube();
-}
-
 } // namespace
 
 void TRagDollBone::Render() const {
@@ -34,11 +27,10 @@ void TRagDollBone::Render() const {
     TMatrix4 matrix;
     NewtonBodyGetMatrix(Body, &matrix);
     BindBodyTexture(Texture);
-    glPushMatrix();
-    DrawScaledCube(Color, matrix, Size);
+    glColor3f(Color.x, Color.y, Color.z);
+    DrawBoxAt(matrix, Size);
     glDisable(GL_TEXTURE_2D);
     glColor3f(1, 1, 1);
-    glPopMatrix();
 }
 
 void TRagDoll::Render() const {
@@ -53,11 +45,10 @@ void DrawStaticBox(TStaticBox& box) {
     glLoadIdentity();
     glScalef(box.TexScale.x, box.TexScale.y, box.TexScale.z);
     glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    DrawScaledCube(box.Color, box.Matrix, box.Size);
+    glColor3f(box.Color.x, box.Color.y, box.Color.z);
+    DrawBoxAt(box.Matrix, box.Size);
     glDisable(GL_TEXTURE_2D);
     glColor3f(1, 1, 1);
-    glPopMatrix();
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);

@@ -38,3 +38,11 @@ void DrawUnitCube() {
     glTexCoordPointer(2, GL_FLOAT, 0, CubeTexCoords);
     glDrawArrays(GL_QUADS, 0, CubeVertexCount);
 }
+
+void DrawBoxAt(const TMatrix4& matrix, const TVector3& size) {
+    glPushMatrix();
+    glMultMatrixf(matrix.data());
+    glScalef(size.x / 2, size.y / 2, size.z / 2);
+    DrawUnitCube();
+    glPopMatrix();
+}

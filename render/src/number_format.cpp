@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <langinfo.h>
 #include <locale.h>
@@ -177,4 +178,20 @@ std::string FormatGeneral(double value, const std::string& decimalSeparator) {
     const std::string text =
         scientific ? Scientific(d, decimalSeparator) : Fixed(d, decimalSeparator);
     return value < 0 ? "-" + text : text;
+}
+
+std::string FormatFixed(double value, int decimals) {
+    return FormatFixed(value, decimals, UserDecimalSeparator());
+}
+
+std::string FormatFixed(double value, int decimals, const std::string& decimalSeparator) {
+    decimals = std::clamp(decimals, 0, 17);
+    // The process locale is C's: printf writes a point, replaced by the user's separator.
+    const int size = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+    std::string text(static_cast<std::size_t>(std::max(size, 0)) + 1, '\0');
+    std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
+    text.pop_back();
+    if (const auto point = text.find('.'); point != std::string::npos)
+        text.replace(point, 1, decimalSeparator);
+    return text;
 }

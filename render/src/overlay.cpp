@@ -1,5 +1,5 @@
 // The overlay: an orthographic 640 x 480 space over the whole viewport, the logo strip added
-// onto the scene, then six lines of text through the bitmap font.
+// onto the scene, then six lines of text through the bitmap font, then the added blocks.
 #include "render/overlay.h"
 
 #include "render/bitmap_font.h"
@@ -38,7 +38,8 @@ void DrawLogoStrip(TTextureName logoTexture) {
 } // namespace
 
 void RenderOverlay(std::uint32_t fontBase, float fps, std::size_t ragDollCount,
-                   std::size_t ragDollLimit, TTextureName logoTexture) {
+                   std::size_t ragDollLimit, TTextureName logoTexture,
+                   std::span<const TOverlayText> added) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
     glMatrixMode(GL_PROJECTION);
@@ -58,6 +59,13 @@ void RenderOverlay(std::uint32_t fontBase, float fps, std::size_t ragDollCount,
     PrintText(fontBase, 5, 81,
               "No. of ragdolls = " + std::to_string(ragDollCount) + "/" +
                   std::to_string(ragDollLimit));
+    for (const TOverlayText& block : added) {
+        std::int32_t y = block.Y;
+        for (const std::string& line : block.Lines) {
+            PrintText(fontBase, block.X, y, line);
+            y += OverlayLineHeight;
+        }
+    }
 
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);

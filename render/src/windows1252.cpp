@@ -1,5 +1,7 @@
 #include "render/windows1252.h"
 
+#include "platform/utf8.h"
+
 namespace {
 
 // 0x80..0x9F differ from Latin-1; 0 marks an undefined code.
@@ -19,4 +21,18 @@ std::optional<char32_t> Windows1252ToUnicode(std::uint8_t code) {
     if (mapped == 0)
         return std::nullopt;
     return mapped;
+}
+
+std::string Utf8ToWindows1252(std::string_view text) {
+    std::string out;
+    for (const char32_t c : DecodeUtf8(text)) {
+        char byte = '?';
+        for (int code = 0; code < 256; ++code)
+            if (Windows1252ToUnicode(static_cast<std::uint8_t>(code)) == c) {
+                byte = static_cast<char>(code);
+                break;
+            }
+        out += byte;
+    }
+    return out;
 }

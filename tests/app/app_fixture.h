@@ -1,6 +1,7 @@
-// A started main window for tests: run from the repository root so the data files resolve,
-// messages recorded instead of shown, the generator at the start of its sequence, and
-// optionally a clock the test drives.
+// A started main window for tests, shown as the message loop shows it (a window that cannot be
+// seen draws no frames): run from the repository root so the data files resolve, messages
+// recorded instead of shown, the generator at the start of its sequence, and optionally a clock
+// the test drives.
 #pragma once
 
 #include "app/gl_form.h"
@@ -50,6 +51,7 @@ protected:
     void Start(FakeClock* clock = nullptr) {
         SetClockSource(clock);
         form = std::make_unique<TGLForm>(app);
+        form->Show();
     }
 
     TApplication app{ApplicationTitle};

@@ -1,5 +1,6 @@
-// The frame loop with a clock the test drives: frame-rate periods, the tick count's wrap, and
-// the physics step of ten times the frame's drawing time.
+// The frame loop with a clock the test drives: frame-rate periods, the tick count's wrap, the
+// physics step of the time factor times the frame's drawing time, paused frames at most 60 a
+// second, no frames while the window cannot be seen, and screenshots of the frame drawn.
 #include "app_fixture.h"
 #include "platform/checked_math.h"
 
@@ -9,8 +10,12 @@
 #include <X11/Xutil.h>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
+#include <png.h>
+#include <unistd.h>
 
 namespace {
 
@@ -92,13 +97,21 @@ TEST_F(FrameLoopTest, FrameRateIsZeroUntil500msThenFramesOverElapsed) {
     }
 }
 
-TEST_F(FrameLoopTest, PhysicsStepIsTenTimesTheDrawingTime) {
-    // 50 ms of drawing advances the world 0.5 s; 2 ms advances it 0.02 s.
-    for (const auto& [counts, step] : {std::pair{50'000, 0.5f}, std::pair{2'000, 0.02f}}) {
-        SCOPED_TRACE(counts);
+TEST_F(FrameLoopTest, PhysicsStepIsTheTimeFactorTimesTheDrawingTime) {
+    // At the start-up factor of 10, 50 ms of drawing advances the world 0.5 s and 2 ms 0.02 s;
+    // halved twice (-, -) the factor is 2.5, and 20 ms advance it 0.05 s.
+    const struct {
+        std::int64_t counts;
+        int halvings;
+        float step;
+    } cases[] = {{50'000, 0, 0.5f}, {2'000, 0, 0.02f}, {20'000, 2, 0.05f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.counts);
         ResetUniformRandom();
         Start(&clock);
-        clock.CounterStep = counts;
+        for (int i = 0; i < c.halvings; ++i)
+            form->FormKeyDown(KeyMinus, 0);
+        clock.CounterStep = c.counts;
         Frames(1);
 
         // The same scene stepped directly must match bit for bit.
@@ -109,7 +122,7 @@ TEST_F(FrameLoopTest, PhysicsStepIsTenTimesTheDrawingTime) {
         TTextureName floor = 0;
         AddSceneBoxes(boxes, world, &floor);
         const auto before = BoneMatrices(reference);
-        NewtonUpdate(world, step);
+        NewtonUpdate(world, c.step);
         EXPECT_FALSE(SameBits(before, BoneMatrices(reference))) << "the step moved nothing";
         EXPECT_TRUE(SameBits(BoneMatrices(form->State.RagDolls), BoneMatrices(reference)));
         reference.clear();
@@ -180,4 +193,142 @@ TEST_F(FrameLoopTest, FrameCountOverflowEndsTheFrameBeforeThePhysicsStep) {
     bool done = true;
     EXPECT_THROW(form->ApplicationEventsIdle(done), EIntOverflow);
     EXPECT_TRUE(SameBits(before, BoneMatrices(form->State.RagDolls)));
+}
+
+// Paused: frames go on, but at most one every 1/60 s while input comes in and one every quarter
+// second while none does; the world does not move.
+TEST_F(FrameLoopTest, PausedFramesComeAtMost60ASecondAndTheWorldStays) {
+    Start(&clock);
+    clock.Counter = 10'000'000; // 10 s; the counter moves only when the test moves it
+    form->FormKeyDown(KeyP, 0);
+    ASSERT_TRUE(form->State.Paused);
+    const auto world = BoneMatrices(form->State.RagDolls);
+    const auto frameAt = [&](std::int64_t counter) {
+        clock.Counter = counter;
+        const std::int32_t before = form->FrameCount;
+        bool done = true;
+        form->ApplicationEventsIdle(done);
+        EXPECT_FALSE(done) << "the loop comes back, frame or not";
+        return form->FrameCount != before;
+    };
+    EXPECT_TRUE(frameAt(10'000'000));
+    EXPECT_FALSE(frameAt(10'100'000)) << "no input: a quarter second between frames";
+    EXPECT_TRUE(frameAt(10'250'000));
+
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = form->WindowID();
+    app.Dispatch(*form, motion);
+    EXPECT_FALSE(frameAt(10'260'000)) << "input: still 1/60 s between frames";
+    EXPECT_TRUE(frameAt(10'266'667));
+    EXPECT_FALSE(frameAt(10'270'000));
+
+    EXPECT_TRUE(SameBits(BoneMatrices(form->State.RagDolls), world));
+    EXPECT_EQ(form->State.History.Size(), 1u);
+}
+
+// Minimised or hidden, the window draws nothing and the world waits; the loop is told to sleep
+// until the next event. Shown again, it goes on where it was.
+TEST_F(FrameLoopTest, AWindowThatCannotBeSeenDrawsNothingAndTheWorldWaits) {
+    Start(&clock);
+    clock.CounterStep = 50'000;
+    const auto world = BoneMatrices(form->State.RagDolls);
+    SDL_HideWindow(form->Handle());
+    for (int i = 0; i < 3; ++i) {
+        bool done = true;
+        form->ApplicationEventsIdle(done);
+        EXPECT_TRUE(done) << "wait for an event";
+    }
+    EXPECT_EQ(form->FrameCount, 0);
+    EXPECT_TRUE(SameBits(BoneMatrices(form->State.RagDolls), world));
+
+    SDL_ShowWindow(form->Handle());
+    Frames(1);
+    EXPECT_EQ(form->FrameCount, 1);
+    EXPECT_FALSE(SameBits(BoneMatrices(form->State.RagDolls), world));
+    EXPECT_EQ(form->State.History.AtCursor().SubStep, 8) << "one frame's worth, capped";
+}
+
+// F12: the next frame, overlay included, goes into a new PNG file in the pictures folder, and
+// the overlay says where for three seconds. A folder that cannot be written gets a clear notice
+// and nothing else happens.
+class ScreenshotTest : public FrameLoopTest {
+protected:
+    ScreenshotTest() {
+        std::filesystem::create_directories(folder);
+        if (const char* old = std::getenv("XDG_PICTURES_DIR"))
+            saved = old;
+    }
+    ~ScreenshotTest() override {
+        if (saved.empty())
+            ::unsetenv("XDG_PICTURES_DIR");
+        else
+            ::setenv("XDG_PICTURES_DIR", saved.c_str(), 1);
+        std::filesystem::remove_all(folder);
+    }
+    std::vector<std::filesystem::path> Files() const {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            files.push_back(entry.path());
+        return files;
+    }
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vorrix-shots-" + std::to_string(::getpid()));
+    std::string saved;
+};
+
+TEST_F(ScreenshotTest, F12SavesTheFrameAsTheWindowShowsItAndSaysWhere) {
+    ::setenv("XDG_PICTURES_DIR", folder.c_str(), 1);
+    Start(&clock);
+    form->State.ShowStatistics = true; // the overlay's added text is in the picture too
+    Frames(1);
+    form->FormKeyDown(KeyF12, 0);
+    clock.Ticks = 1000;
+    Frames(1);
+    const std::vector<std::uint32_t> window = WindowPixels(form->Handle());
+
+    const std::vector<std::filesystem::path> files = Files();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(files[0].filename().string().starts_with("vorrix-")) << files[0];
+    EXPECT_EQ(files[0].extension(), ".png");
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, files[0].c_str()));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    EXPECT_EQ(image.width, 640u);
+    EXPECT_EQ(image.height, 480u);
+    ASSERT_EQ(window.size(), 640u * 480u);
+    int differing = 0;
+    for (std::size_t i = 0; i < window.size(); ++i)
+        differing += ((std::uint32_t{rgb[3 * i]} << 16) | (std::uint32_t{rgb[3 * i + 1]} << 8) |
+                      rgb[3 * i + 2]) != window[i];
+    EXPECT_EQ(differing, 0) << "the file is the picture the window shows";
+
+    EXPECT_EQ(form->CurrentNotice(), "Screenshot saved: " + files[0].string());
+    clock.Ticks = 1000 + 2999;
+    EXPECT_FALSE(form->CurrentNotice().empty());
+    clock.Ticks = 1000 + 3000;
+    EXPECT_EQ(form->CurrentNotice(), "") << "gone after three seconds";
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ScreenshotTest, AFolderThatCannotBeWrittenGetsANoticeAndNothingElse) {
+    const std::filesystem::path missing = folder / "missing";
+    ::setenv("XDG_PICTURES_DIR", missing.c_str(), 1);
+    Start(&clock);
+    clock.CounterStep = 20'000;
+    form->FormKeyDown(KeyF12, 0);
+    Frames(1);
+    const std::string notice = form->CurrentNotice();
+    EXPECT_TRUE(
+        notice.starts_with("Screenshot not saved: Cannot write \"" + missing.string() + "/vorrix-"))
+        << notice;
+    EXPECT_TRUE(notice.ends_with(".png\": No such file or directory")) << notice;
+    EXPECT_TRUE(Files().empty());
+    EXPECT_TRUE(messages.empty()) << "no message box";
+    EXPECT_EQ(form->State.History.Size(), 2u) << "the frame went on as any other";
+    EXPECT_FALSE(form->ScreenshotRequested);
 }

@@ -1,6 +1,7 @@
 // Keys through the real event path: Enter drops a ragdoll where the run's random sequence says,
 // up to 100 and then only the limit message; Escape ends the message loop at once; every other
-// character changes nothing.
+// character changes nothing. The viewer's keys act on their key presses, Shift or not, and only
+// O, Left and Right act again on the repeats of a key held down.
 #include "input_fixture.h"
 
 #include <cmath>
@@ -153,4 +154,75 @@ TEST_F(InputTest, EscapeEndsTheMessageLoopAtOnce) {
     EXPECT_EQ(form->State.RagDolls.size(), 1u) << "an event after Escape was handled";
     EXPECT_TRUE(messages.empty()) << "no confirmation";
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+TEST_F(InputTest, ViewerKeysActOnTheirKeyPressesShiftOrNot) {
+    const TProgramState& s = form->State;
+    Key(SDLK_p);
+    EXPECT_TRUE(s.Paused);
+    Key(SDLK_p, KMOD_NONE, /*repeat=*/true);
+    EXPECT_TRUE(s.Paused) << "a held P toggles once";
+    Key(SDLK_p, KMOD_LSHIFT);
+    EXPECT_FALSE(s.Paused);
+    Text("p"); // the text P types is no key press
+    Text("P");
+    EXPECT_FALSE(s.Paused);
+
+    const struct {
+        SDL_Keycode sym;
+        bool repeat;
+        double factor;
+    } factors[] = {{SDLK_MINUS, false, 5},   {SDLK_KP_MINUS, false, 2.5}, {SDLK_MINUS, true, 2.5},
+                   {SDLK_EQUALS, false, 5},  {SDLK_KP_PLUS, false, 10},   {SDLK_EQUALS, false, 20},
+                   {SDLK_KP_PLUS, false, 20}};
+    for (const auto& c : factors) {
+        Key(c.sym, KMOD_NONE, c.repeat);
+        EXPECT_EQ(s.TimeFactor.Value(), c.factor) << SDL_GetKeyName(c.sym) << " " << c.repeat;
+    }
+
+    for (const auto& [sym, shown] :
+         {std::pair{SDLK_F1, &s.ShowHelp}, std::pair{SDLK_F2, &s.ShowStatistics},
+          std::pair{SDLK_F3, &s.ShowDebugView}}) {
+        Key(sym);
+        EXPECT_TRUE(*shown) << SDL_GetKeyName(sym);
+        Key(sym, KMOD_NONE, true);
+        EXPECT_TRUE(*shown) << SDL_GetKeyName(sym) << " held";
+        Key(sym);
+        EXPECT_FALSE(*shown) << SDL_GetKeyName(sym);
+    }
+    Key(SDLK_F12);
+    EXPECT_TRUE(form->ScreenshotRequested);
+    EXPECT_EQ(s.RagDolls.size(), 1u);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(InputTest, OStepsAndLeftAndRightGoThroughTheHistoryAlsoWhenHeldDown) {
+    const TProgramState& s = form->State;
+    Key(SDLK_o); // running: pauses, then one step
+    EXPECT_TRUE(s.Paused);
+    Key(SDLK_o, KMOD_NONE, true);
+    Key(SDLK_o, KMOD_LSHIFT, true);
+    ASSERT_EQ(s.History.Size(), 4u) << "the scene as built and three steps";
+    EXPECT_EQ(s.History.AtCursor().SubStep, 3);
+
+    Key(SDLK_LEFT);
+    Key(SDLK_LEFT, KMOD_NONE, true);
+    EXPECT_EQ(s.History.Cursor(), 1u);
+    Key(SDLK_RIGHT, KMOD_NONE, true);
+    EXPECT_EQ(s.History.Cursor(), 2u);
+    Key(SDLK_RETURN); // a figure from here: the world goes on from this moment
+    EXPECT_EQ(s.History.Size(), 3u);
+    EXPECT_EQ(s.RagDolls.size(), 2u);
+
+    Key(SDLK_p); // running again; Left pauses it and goes one back
+    Key(SDLK_LEFT);
+    EXPECT_TRUE(s.Paused);
+    EXPECT_EQ(s.History.Cursor(), 1u);
+    EXPECT_EQ(s.RagDolls.size(), 1u) << "the figure dropped later is not in that moment";
+
+    Key(SDLK_r);
+    EXPECT_EQ(s.RagDolls.size(), 1u);
+    EXPECT_EQ(s.History.Size(), 1u);
+    EXPECT_TRUE(s.Paused) << "R keeps the world paused";
+    EXPECT_TRUE(messages.empty());
 }

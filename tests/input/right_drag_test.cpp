@@ -3,6 +3,7 @@
 // the depth where it was taken, the wheel carries it with the camera, the left button turns the
 // camera while the target stays put, and every way of letting go lets go. F11 switches to full
 // screen and back.
+#include "app/world_control.h"
 #include "input_fixture.h"
 #include "other_client_pointer.h"
 #include "render/camera.h"
@@ -87,10 +88,10 @@ protected:
         Send(e);
     }
 
-    void Frame() {
-        bool done = true;
-        form->ApplicationEventsIdle(done);
-    }
+    // What a running frame does to the world after drawing: the held point's target from the
+    // cursor, then a step. (The window stays hidden, so that the real pointer's events do not
+    // reach it, and a hidden window draws no frames.)
+    void Frame() { AdvanceWorld(form->State, kNewtonSubStep, form->Camera()); }
 
     const TFigureGrab& Held() const { return form->State.HeldFigure; }
     const NewtonBody* PhysicsHeld() const { return NewtonWorldGetGrabbedBody(form->State.World); }

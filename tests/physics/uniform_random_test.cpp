@@ -46,3 +46,14 @@ TEST(UniformRandom, StaysBelowOneAtTheTopOfTheSeedRange) {
 }
 
 } // namespace
+
+TEST(UniformRandom, ResumingFromAReadSeedRepeatsTheSameValues) {
+    ResetUniformRandom();
+    UniformRandom();
+    const std::uint32_t seed = UniformRandomSeed();
+    const double next[] = {UniformRandom(), UniformRandom(), UniformRandom()};
+    EXPECT_NE(UniformRandomSeed(), seed);
+    ResetUniformRandom(seed);
+    for (double value : next)
+        EXPECT_EQ(UniformRandom(), value);
+}

@@ -322,3 +322,83 @@ TEST(Form, FullScreenCoversTheDisplayAndGoesBackAsItWas) {
         expectGeometry({50, 60, 500, 300});
     }
 }
+
+TEST_F(ApplicationTest, AKeyHeldDownComesOnceAsAKeyDownThenAsRepeats) {
+    std::vector<std::pair<TKeyCode, bool>> keys; // code, repeat
+    form.OnKeyDown = [&](TKeyCode key, TShiftState) { keys.emplace_back(key, false); };
+    form.OnKeyRepeat = [&](TKeyCode key, TShiftState) { keys.emplace_back(key, true); };
+    // SDL may fire the idle event once before the queued events (its poll sentinel).
+    int idles = 0;
+    app.OnIdle = [&](bool& done) {
+        done = false;
+        if (keys.size() >= 4 || ++idles == 100)
+            form.Close();
+    };
+    SDL_Event left = KeyDown(SDLK_LEFT);
+    Push(left);
+    left.key.repeat = 1;
+    Push(left);
+    Push(left);
+    Push(KeyDown(SDLK_o));
+    app.Run(form);
+    EXPECT_EQ(keys, (std::vector<std::pair<TKeyCode, bool>>{
+                        {KeyLeft, false}, {KeyLeft, true}, {KeyLeft, true}, {KeyO, false}}));
+}
+
+// The wait an idle handler makes between paced frames: it ends when an event comes, which stays
+// queued for the loop, or else when its time is up; and the loop counts what it dispatches.
+TEST_F(ApplicationTest, WaitForEventLeavesTheEventQueuedAndTheLoopCountsDispatchedEvents) {
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    EXPECT_FALSE(app.WaitForEvent(20)) << "nothing came";
+    Push(KeyDown(SDLK_p));
+    EXPECT_TRUE(app.WaitForEvent(10'000));
+    SDL_Event queued;
+    ASSERT_EQ(SDL_PeepEvents(&queued, 1, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN), 1);
+    EXPECT_EQ(queued.key.keysym.sym, SDLK_p);
+
+    std::vector<TKeyCode> keys;
+    form.OnKeyDown = [&](TKeyCode key, TShiftState) { keys.push_back(key); };
+    std::uint64_t countAtLastIdle = 0;
+    int idles = 0;
+    app.OnIdle = [&](bool& done) {
+        done = false;
+        countAtLastIdle = app.DispatchedEvents();
+        if (keys.size() >= 2 || ++idles == 100)
+            form.Close();
+    };
+    const std::uint64_t before = app.DispatchedEvents();
+    Push(KeyDown(SDLK_o));
+    app.Run(form);
+    EXPECT_EQ(keys, (std::vector<TKeyCode>{KeyP, KeyO})) << "the P waited for is still there";
+    EXPECT_GE(countAtLastIdle, before + 2);
+}
+
+// Visible: shown, and not taken off the screen by someone else (a desktop hiding or minimising
+// it unmaps it, as another X client does here).
+TEST(Form, IsVisibleOnceShownAndUntilTheDesktopUnmapsIt) {
+    TForm form({"Vorrix", 196, 108, 64, 48, true});
+    EXPECT_FALSE(form.Visible()) << "created hidden";
+    form.Show();
+    EXPECT_TRUE(form.Visible());
+
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(form.Handle(), &info));
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    const auto becomes = [&](bool visible) {
+        for (int i = 0; i < 200 && form.Visible() != visible; ++i) {
+            SDL_PumpEvents();
+            SDL_Delay(10);
+        }
+        return form.Visible() == visible;
+    };
+    XUnmapWindow(other, info.info.x11.window);
+    XSync(other, False);
+    EXPECT_TRUE(becomes(false)) << "unmapped";
+    XMapWindow(other, info.info.x11.window);
+    XSync(other, False);
+    EXPECT_TRUE(becomes(true)) << "mapped again";
+    XCloseDisplay(other);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}

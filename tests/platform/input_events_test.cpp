@@ -98,6 +98,21 @@ TEST(KeyDownCodeOf, GivesEachKeyOncePerPress) {
         EXPECT_EQ(KeyDownCodeOf(c.event), c.expected) << c.name;
 }
 
+TEST(KeyRepeatCodeOf, GivesAKeyHeldDownForEachRepeatButNotItsFirstPress) {
+    const struct {
+        const char* name;
+        SDL_Event event;
+        std::optional<TKeyCode> expected;
+    } cases[] = {
+        {"Left held (repeat)", KeyDown(SDLK_LEFT, KMOD_NONE, 1), KeyLeft},
+        {"O held with Shift", KeyDown(SDLK_o, KMOD_LSHIFT, 1), KeyO},
+        {"Left's first press", KeyDown(SDLK_LEFT), std::nullopt},
+        {"text", Text("o"), std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KeyRepeatCodeOf(c.event), c.expected) << c.name;
+}
+
 TEST(MouseButtonOf, NamesLeftRightAndMiddle) {
     EXPECT_EQ(MouseButtonOf(SDL_BUTTON_LEFT), TMouseButton::mbLeft);
     EXPECT_EQ(MouseButtonOf(SDL_BUTTON_RIGHT), TMouseButton::mbRight);

@@ -117,3 +117,17 @@ TEST(FormatGeneral, UsesTheUserLocaleSeparatorWithoutChangingTheProcessLocale) {
 }
 
 } // namespace
+
+TEST(FormatFixed, WritesTheGivenNumberOfDecimalsWithTheGivenSeparator) {
+    const struct {
+        double value;
+        int decimals;
+        const char* separator;
+        const char* expected;
+    } cases[] = {
+        {1.234, 2, ".", "1.23"}, {1.235, 1, ",", "1,2"},  {12, 1, ".", "12.0"},
+        {0.005, 0, ".", "0"},    {-2.5, 2, ",", "-2,50"}, {1800, 0, ",", "1800"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatFixed(c.value, c.decimals, c.separator), c.expected) << c.value;
+}

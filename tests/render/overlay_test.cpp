@@ -179,4 +179,49 @@ TEST_F(OverlayTest, EachLineIsItsTextOnItsOwnBaseline) {
     }
 }
 
+// Added blocks: each line of a block stands OverlayLineHeight below the one before, from the
+// block's own place, and the six lines stay exactly as they are without them.
+TEST_F(OverlayTest, AddedBlocksPutEachLineOnItsOwnBaselineAndLeaveTheSixLinesAlone) {
+    RenderOverlay(fontBase_, 62.0f, 1, kRagDollLimit, logo_);
+    const int textWidth = 480;
+    const std::vector<Rgb> plain = ReadRegion(0, 0, textWidth, kHeight);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const TOverlayText added[] = {{5, 150, {"Enter", "Mouse wheel", "Escape"}},
+                                  {200, 300, {"statistics"}}};
+    RenderOverlay(fontBase_, 62.0f, 1, kRagDollLimit, logo_, added);
+    const std::vector<Rgb> overlay = ReadRegion(0, 0, textWidth, kHeight);
+
+    // The six lines' rows (overlay y up to 81 and 12 rows above it) are as without the blocks.
+    int differing = 0;
+    for (std::size_t i = static_cast<std::size_t>(Line6Row - 4) * textWidth; i < overlay.size();
+         ++i)
+        differing += IsWhite(plain[i]) != IsWhite(overlay[i]);
+    EXPECT_EQ(differing, 0) << "in the six lines' rows";
+
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    int lines = 0;
+    for (const TOverlayText& block : added)
+        for (std::size_t n = 0; n < block.Lines.size(); ++n, ++lines) {
+            const std::int32_t y = block.Y + static_cast<std::int32_t>(n) * OverlayLineHeight;
+            SCOPED_TRACE(block.Lines[n]);
+            glClear(GL_COLOR_BUFFER_BIT);
+            PrintText(fontBase_, block.X, y, block.Lines[n]);
+            const std::vector<Rgb> alone = ReadRegion(0, 0, textWidth, kHeight);
+            // The rows of this line: its baseline at window row 480 - y, glyphs up to 12 above,
+            // descenders 3 below.
+            const int bottom = kHeight - y - 3, top = kHeight - y + 12;
+            int white = 0, differ = 0;
+            for (int row = bottom; row < top; ++row)
+                for (int x = 0; x < textWidth; ++x) {
+                    const std::size_t i = static_cast<std::size_t>(row) * textWidth + x;
+                    white += IsWhite(alone[i]);
+                    differ += IsWhite(alone[i]) != IsWhite(overlay[i]);
+                }
+            EXPECT_GT(white, 10) << "the line draws something";
+            EXPECT_EQ(differ, 0);
+        }
+    EXPECT_EQ(lines, 4);
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 #include "physics/ragdoll.h"
 #include "physics/static_box.h"
 #include "physics/uniform_random.h"
+#include "render/debug_view.h"
+#include "render/frame_capture.h"
 #include "render/scene_pass.h"
 #include "tests/render/pixel_probe.h"
 #include "tests/render/render_fixture.h"
@@ -251,6 +253,136 @@ TEST_F(ScenePassTest, ABoneWithoutBodyEndsThePassWithTheStackBalanced) {
     Render();
     ExpectStateOnReturn();
     EXPECT_GT(CountPixels(0, 0, kWidth, kHeight, IsLitBox), 0);
+}
+
+// The debug view over the scene: a red figure, its spine's pixel as the scene pass draws it and
+// as the debug view leaves it.
+class DebugViewTest : public ScenePassTest {
+protected:
+    void SetUp() override {
+        ScenePassTest::SetUp();
+        AddSceneBoxes(boxes_, world_.get(), &floor_);
+        ragDolls_.push_back(std::make_unique<TRagDoll>(world_.get(), TVector3{0, 12, 0}));
+        for (const auto& bone : ragDolls_[0]->Bones)
+            bone->Color = {1, 0, 0};
+    }
+
+    Rgb SpinePixel() const {
+        TMatrix4 spine;
+        NewtonBodyGetMatrix(ragDolls_[0]->Spine1->Body, &spine);
+        const auto [x, y] = Project({spine[12], spine[13], spine[14]});
+        return ReadPixel(x, y);
+    }
+
+    // The pixels of the 7 x 7 square around scene point p that are of the colour c.
+    int PixelsNear(const TVector3& p, const float (&c)[3]) const {
+        const auto [x, y] = Project(p);
+        const Rgb want{static_cast<int>(c[0] * 255 + 0.5f), static_cast<int>(c[1] * 255 + 0.5f),
+                       static_cast<int>(c[2] * 255 + 0.5f)};
+        return CountPixels(x - 3, y - 3, x + 4, y + 4, [&](const Rgb& got) {
+            return std::abs(got[0] - want[0]) <= 2 && std::abs(got[1] - want[1]) <= 2 &&
+                   std::abs(got[2] - want[2]) <= 2;
+        });
+    }
+
+    void Frame(bool debug) {
+        BeginFrame();
+        Render();
+        if (debug)
+            RenderDebugView(world_.get(), ragDolls_);
+    }
+};
+
+TEST_F(DebugViewTest, MarksEveryJointAnchorAndTheContactsOfAFigureLanding) {
+    std::vector<TContactReading> contacts;
+    ASSERT_GT(RunUntil(
+                  world_.get(),
+                  [&] {
+                      NewtonWorldReadContacts(world_.get(), contacts);
+                      return contacts.size() >= 2;
+                  },
+                  5.0f),
+              0)
+        << "the figure never touched the boxes";
+    Frame(true);
+    ExpectStateOnReturn();
+    GLint depthFunc = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    EXPECT_EQ(depthFunc, GL_LESS);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    GLfloat size = 0;
+    glGetFloatv(GL_POINT_SIZE, &size);
+    EXPECT_EQ(size, 1.0f);
+
+    // Anchors come last, over everything: each joint's shows.
+    int joints = 0;
+    for (const TJointReading& j : NewtonRagDollReadJoints(ragDolls_[0]->Handle))
+        if (j.HasJoint) {
+            ++joints;
+            EXPECT_GT(PixelsNear(j.AnchorOnParent, DebugAnchorColour), 4) << "bone " << j.BoneID;
+        }
+    EXPECT_EQ(joints, 10);
+    // Contact points show where no anchor covers them; the normals' yellow is there too.
+    int shown = 0;
+    for (const TContactReading& c : contacts)
+        shown += PixelsNear(c.Point, DebugContactColour) > 0;
+    EXPECT_GT(shown, 0) << contacts.size() << " contacts";
+    int normals = 0;
+    for (const TContactReading& c : contacts)
+        normals += PixelsNear({c.Point.x + c.Normal.x * DebugNormalLength / 2,
+                               c.Point.y + c.Normal.y * DebugNormalLength / 2,
+                               c.Point.z + c.Normal.z * DebugNormalLength / 2},
+                              DebugNormalColour) > 0;
+    EXPECT_GT(normals, 0);
+}
+
+TEST_F(DebugViewTest, TintsAFigureOnlyOnceItRests) {
+    Frame(true);
+    const Rgb falling = SpinePixel();
+    EXPECT_GT(falling[0], 60);
+    EXPECT_EQ(falling[2], 0) << "moving: not tinted";
+
+    ASSERT_GT(
+        RunUntil(
+            world_.get(),
+            [&] { return NewtonRagDollGetPhase(ragDolls_[0]->Handle) == TRagDollPhase::Resting; },
+            20.0f),
+        0)
+        << "the figure never came to rest";
+    Frame(false);
+    const Rgb plain = SpinePixel();
+    Frame(true);
+    const Rgb tinted = SpinePixel();
+    // Blended over the red: the tint's blue comes in, the red goes down.
+    EXPECT_EQ(plain[2], 0);
+    EXPECT_GT(tinted[2], 100);
+    EXPECT_LT(tinted[0], plain[0]);
+    ExpectStateOnReturn();
+}
+
+TEST_F(ScenePassTest, TheBackBufferIsReadTopRowFirst) {
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, kHeight - 10, 20, 10); // the top left corner, counted from the bottom
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+
+    const std::vector<std::uint8_t> pixels = ReadBackBuffer(kWidth, kHeight);
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kWidth) * kHeight * 3);
+    const auto at = [&](int x, int y) { // y from the top
+        const std::size_t i = (static_cast<std::size_t>(y) * kWidth + x) * 3;
+        return Rgb{pixels[i], pixels[i + 1], pixels[i + 2]};
+    };
+    EXPECT_EQ(at(0, 0), (Rgb{255, 0, 0}));
+    EXPECT_EQ(at(19, 9), (Rgb{255, 0, 0}));
+    EXPECT_EQ(at(20, 0), (Rgb{0, 0, 255}));
+    EXPECT_EQ(at(0, 10), (Rgb{0, 0, 255}));
+    EXPECT_EQ(at(0, kHeight - 1), (Rgb{0, 0, 255}));
+    EXPECT_TRUE(ReadBackBuffer(0, kHeight).empty());
 }
 
 } // namespace

@@ -21,4 +21,19 @@ TEST(Windows1252ToUnicode, LeavesTheFiveUndefinedCodesUnmapped) {
         EXPECT_FALSE(Windows1252ToUnicode(code).has_value()) << "code " << int{code};
 }
 
+TEST(Utf8ToWindows1252, KeepsWhatTheCodePageHasAndMarksTheRest) {
+    const struct {
+        const char* utf8;
+        std::string expected;
+    } cases[] = {
+        {"/home/ana/Pictures", "/home/ana/Pictures"},
+        {"/home/ana/Im\xC3\xA1genes", "/home/ana/Im\xE1genes"}, // a with acute: E1
+        {"\xE2\x82\xAC and \xE2\x80\x9Cquotes\xE2\x80\x9D", "\x80 and \x93quotes\x94"},
+        {"\xD0\x98\xD0\xB7", "??"}, // Cyrillic: not there
+        {"bad \xFF byte", "bad ? byte"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8ToWindows1252(c.utf8), c.expected) << c.utf8;
+}
+
 } // namespace

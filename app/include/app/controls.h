@@ -1,7 +1,7 @@
-// The program's controls, one row per input: those the overlay lists, in its order, with the
-// ones it does not (the right drag, F11) after the left drag. The --help text is made from this
-// table and a test holds the README's controls table to it, so a control added here shows up in
-// both.
+// The program's controls, one row per input: the four the overlay's own lines name, in their
+// order, with the others after the left drag, so Escape stays last. The --help text and the
+// help overlay (F1) are made from this table and a test holds the README's controls table to
+// it, so a control added here shows up in all three.
 #pragma once
 
 #include <array>
@@ -17,6 +17,15 @@ inline constexpr std::array Controls{
     TControl{"Mouse wheel", "zoom in and out"},
     TControl{"Left mouse + drag", "turn the camera"},
     TControl{"Right mouse + drag", "hold a figure and carry it; let go to throw it"},
+    TControl{"P", "pause and run the world"},
+    TControl{"O", "one step of 1/60 s (pauses first)"},
+    TControl{"- and =", "halve and double the time factor (keypad - and + too)"},
+    TControl{"R", "back to the start-up scene (the camera stays)"},
+    TControl{"Left and Right", "while paused: back and forward through the last 30 s"},
+    TControl{"F1", "the list of controls on and off"},
+    TControl{"F2", "statistics on and off"},
+    TControl{"F3", "debug view on and off (contacts, joints, resting figures)"},
     TControl{"F11", "full screen on and off"},
+    TControl{"F12", "save a screenshot in the pictures folder"},
     TControl{"Escape", "quit"},
 };

@@ -1,7 +1,9 @@
 // The main window: its GL context, the start-up that builds the scene (FormCreate), the
-// tear-down (FormDestroy), the frame loop run at idle time and the input handlers.
+// tear-down (FormDestroy), the frame loop run at idle time and the input handlers, the viewer's
+// keys among them (pause, step, time factor, reset, history, overlays, screenshot).
 #pragma once
 
+#include "app/frame_statistics.h"
 #include "app/program_constants.h"
 #include "app/program_state.h"
 #include "platform/application.h"
@@ -28,11 +30,19 @@ public:
     void FormCreate();
     void FormDestroy();
 
-    // One frame: draw, present, step the physics by ten times the drawing time, count frames.
+    // One frame: draw, present, step the physics by the time factor times the drawing time
+    // (unless paused), count frames. Paused, a frame comes at most every PausedFrameSeconds,
+    // and only every PausedQuietFrameSeconds while no event came in and the notice stayed as it
+    // was (nothing but the frame-rate text could change): a call before then waits for an event
+    // or that moment and draws nothing. A window that cannot be seen (minimised, hidden) draws
+    // nothing and leaves done true, so the loop sleeps until the next event.
     void ApplicationEventsIdle(bool& done);
+    static constexpr double PausedFrameSeconds = 1.0 / 60.0;
+    static constexpr double PausedQuietFrameSeconds = 0.25;
 
     void FormKeyPress(char32_t& key);
     void FormKeyDown(TKeyCode key, TShiftState shift);
+    void FormKeyRepeat(TKeyCode key, TShiftState shift);
     void FormMouseDown(TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y);
     void FormMouseUp(TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y);
     void FormMouseMove(TShiftState shift, std::int32_t x, std::int32_t y);
@@ -45,16 +55,31 @@ public:
     void RenderScene();
     void RenderOverlay();
 
+    // The notice the overlay shows now: the last one for ScreenshotNoticeMs, then none.
+    std::string CurrentNotice() const;
+
     SDL_GLContext RC = nullptr;
     SDL_Window* DC = nullptr;
     std::uint32_t FontBase = 0;
     std::uint32_t LastFPSTick = 0;
     std::int32_t FrameCount = 0;
     float FPS = 0.0f;
+    TFrameStatistics Statistics;      // for F2, over the same periods as FPS
+    std::int64_t LastFrameStart = 0;  // counter reading when the last frame began
+    bool ScreenshotRequested = false; // F12: the next frame is saved
+    std::string Notice;               // shown until NoticeUntil (tick count)
+    std::uint32_t NoticeUntil = 0;
 
     TProgramState State;
 
 private:
+    // A viewer key, first press or (repeat) held down.
+    void ViewerKey(TKeyCode key, bool repeat);
+    void ShowNotice(std::string text);
+
     TApplication& application_;
     bool destroyed_ = false;
+    // What the last frame saw: the events dispatched by then and the notice it showed.
+    std::uint64_t eventsAtLastFrame_ = 0;
+    std::string noticeAtLastFrame_;
 };

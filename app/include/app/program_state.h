@@ -1,10 +1,13 @@
 // The program-level state: the physics world, the ragdolls, the boxes, the texture names, the
-// sky quadric, the camera and the figure held with the mouse. One instance, owned by the main
-// window, so every address in it stays put while the program runs (the boxes refer to FloorTexture
-// by address).
+// sky quadric, the camera, the figure held with the mouse, and the viewer's controls (paused or
+// running, the time factor, the history, the overlays shown). One instance, owned by the main
+// window, so every address in it stays put while the program runs (the boxes refer to
+// FloorTexture by address).
 #pragma once
 
 #include "app/figure_grab.h"
+#include "app/time_factor.h"
+#include "app/world_history.h"
 #include "physics/newton.h"
 #include "physics/ragdoll.h"
 #include "physics/static_box.h"
@@ -30,4 +33,11 @@ struct TProgramState {
     float CameraZoom = 0.0f;   // along the eye's z axis; negative is away from the scene
     TPoint LastMousePos;       // screen pixels, at the end of the last mouse event
     TFigureGrab HeldFigure;    // the figure held with the right mouse button, if any
+
+    bool Paused = false;         // P: frames go on, the world does not
+    TTimeFactor TimeFactor;      // - and =
+    TWorldHistory History;       // Left and Right while paused
+    bool ShowHelp = false;       // F1
+    bool ShowStatistics = false; // F2
+    bool ShowDebugView = false;  // F3
 };

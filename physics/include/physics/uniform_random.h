@@ -10,3 +10,6 @@ double UniformRandom();
 
 // Starts the sequence afresh; for tests that need the run's sequence from its beginning.
 void ResetUniformRandom(std::uint32_t seed = 0);
+
+// Where the sequence stands: ResetUniformRandom(UniformRandomSeed()) later goes on from here.
+std::uint32_t UniformRandomSeed();

@@ -7,6 +7,7 @@
 #include "platform/form.h"
 
 #include <SDL.h>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <string>
@@ -26,8 +27,17 @@ public:
     // SIGINT/SIGTERM, which SDL turns into a quit request).
     void Run(TForm& mainForm);
 
+    // Waits until an event is queued or timeoutMs milliseconds have passed, without taking the
+    // event from the queue (the loop dispatches it next); true when one is queued. An idle
+    // handler that wants its next call no sooner than some time waits here and leaves done
+    // false, so the loop neither spins nor keeps events waiting.
+    bool WaitForEvent(std::uint32_t timeoutMs) const;
+
     // Hands one event to mainForm's handlers, as Run does.
     void Dispatch(TForm& mainForm, const SDL_Event& event);
+    // How many events Dispatch has been handed: an idle handler that sees the same number as
+    // last time knows that no input or window change came in between.
+    std::uint64_t DispatchedEvents() const { return dispatched_; }
 
     // The default error handler: the error's message in a message box titled Title(). No
     // frames run while it is open.
@@ -59,4 +69,5 @@ private:
 
     std::string title_;
     TForm* mainForm_ = nullptr; // the form whose loop runs now, if any
+    std::uint64_t dispatched_ = 0;
 };

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-// A file that exists but cannot be opened or read, or is larger than the reader accepts. The
-// message names the file as it was passed and says why.
+// A file that exists but cannot be opened or read, or is larger than the reader accepts; also a
+// file that cannot be written (png_file.h). The message names the file and says why.
 class EInOutError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -27,6 +27,8 @@ public:
     // A key pressed: once per press, without repeats, before any character it types reaches
     // OnKeyPress. Keys that type nothing (F11) come only this way.
     using TKeyDownEvent = std::function<void(TKeyCode key, TShiftState shift)>;
+    // The same for each repeat the system makes of a key held down (OnKeyRepeat), after the
+    // first press.
     // x, y: where the pointer was, in client coordinates (outside the client area when a button
     // is let go there). shift: the buttons and modifiers held after the change.
     using TMouseButtonEvent =
@@ -64,6 +66,8 @@ public:
     // the change is refused. The client size follows once the system has made the change.
     void SetFullScreen(bool fullScreen);
     bool FullScreen() const;
+    // Whether the window can be seen: shown, and neither minimised nor hidden by the desktop.
+    bool Visible() const;
 
     // Asks the window to close; the message loop ends once the current handler returns.
     void Close() { closed_ = true; }
@@ -71,6 +75,7 @@ public:
 
     TKeyPressEvent OnKeyPress;
     TKeyDownEvent OnKeyDown;
+    TKeyDownEvent OnKeyRepeat;
     TMouseButtonEvent OnMouseDown;
     TMouseButtonEvent OnMouseUp;
     TMouseMoveEvent OnMouseMove;

@@ -21,9 +21,23 @@ inline constexpr TShiftState ssMiddle = 1u << 5;
 // The button of a mouse-down or mouse-up event.
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
-// Key codes of the key-down event: SDL's key codes.
+// Key codes of the key-down and key-repeat events: SDL's key codes. A letter's code is the
+// key that types that letter in the keyboard layout, whatever Shift or Caps Lock do to it.
 using TKeyCode = std::int32_t;
+inline constexpr TKeyCode KeyF1 = SDLK_F1;
+inline constexpr TKeyCode KeyF2 = SDLK_F2;
+inline constexpr TKeyCode KeyF3 = SDLK_F3;
 inline constexpr TKeyCode KeyF11 = SDLK_F11;
+inline constexpr TKeyCode KeyF12 = SDLK_F12;
+inline constexpr TKeyCode KeyLeft = SDLK_LEFT;
+inline constexpr TKeyCode KeyRight = SDLK_RIGHT;
+inline constexpr TKeyCode KeyMinus = SDLK_MINUS;
+inline constexpr TKeyCode KeyEquals = SDLK_EQUALS;
+inline constexpr TKeyCode KeyPadMinus = SDLK_KP_MINUS;
+inline constexpr TKeyCode KeyPadPlus = SDLK_KP_PLUS;
+inline constexpr TKeyCode KeyO = SDLK_o;
+inline constexpr TKeyCode KeyP = SDLK_p;
+inline constexpr TKeyCode KeyR = SDLK_r;
 
 // One unit of a wheel turn, as the desktop counts it.
 inline constexpr int WheelDeltaPerNotch = 120;
@@ -42,6 +56,10 @@ std::optional<TMouseButton> MouseButtonOf(std::uint8_t button);
 // The key code of a key's first press, whatever it types (the characters come separately);
 // empty for repeats and every other event.
 std::optional<TKeyCode> KeyDownCodeOf(const SDL_Event& event);
+
+// The key code of a key held down, for each press the system repeats after the first; empty for
+// first presses and every other event.
+std::optional<TKeyCode> KeyRepeatCodeOf(const SDL_Event& event);
 
 // Positive away from the user; fractional notches of smooth wheels are kept to the unit.
 std::int32_t WheelDeltaOf(const SDL_MouseWheelEvent& wheel);

@@ -1,14 +1,29 @@
 // The flat overlay drawn over each frame: the logo strip added onto the bottom-right corner,
-// the frame rate, the key help and the number of ragdolls, in a 640 x 480 space.
+// the frame rate, the key help and the number of ragdolls, in a 640 x 480 space; and whatever
+// blocks of text the program adds to those six lines (help, statistics, notices).
 #pragma once
 
 #include "platform/texture_name.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
 
-// The count line reads "No. of ragdolls = <ragDollCount>/<ragDollLimit>". Returns with depth test
-// and texturing on, blending off, the overlay's orthographic projection loaded and the modelview
-// matrix the identity.
+// The overlay's line spacing, in its units (its own lines stand 13 or 14 apart).
+inline constexpr std::int32_t OverlayLineHeight = 13;
+
+// Lines of text drawn from (X, Y), the first line's baseline, down, one every OverlayLineHeight.
+struct TOverlayText {
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+    std::vector<std::string> Lines; // Windows-1252 bytes
+};
+
+// The count line reads "No. of ragdolls = <ragDollCount>/<ragDollLimit>". The added blocks come
+// after the six lines, in the same white. Returns with depth test and texturing on, blending
+// off, the overlay's orthographic projection loaded and the modelview matrix the identity.
 void RenderOverlay(std::uint32_t fontBase, float fps, std::size_t ragDollCount,
-                   std::size_t ragDollLimit, TTextureName logoTexture);
+                   std::size_t ragDollLimit, TTextureName logoTexture,
+                   std::span<const TOverlayText> added = {});

@@ -1,0 +1,42 @@
+// What the viewer's controls do to the world: building the scene as start-up shows it (and again
+// for R, or with fewer figures to go back in the history), advancing it and recording each
+// advance in the history, pausing, single steps, and going through the history while paused.
+// The frame loop and the input handlers call these; so can tests, without a window.
+#pragma once
+
+#include "app/program_state.h"
+#include "render/camera.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// Tears down whatever world and figures state holds and builds the scene as start-up does: the
+// generator from the start of its sequence, the start-up figure, the boxes, then figures dropped
+// the way Enter drops them until there are ragDollCount. So the figures are the same ones, in
+// the same places and colours, as the first ragDollCount of the run. A held figure is let go;
+// the camera, the history and the viewer's controls stay as they are.
+void BuildScene(TProgramState& state, std::size_t ragDollCount);
+
+// R: the start-up scene again (BuildScene with one figure), and the history starts afresh from it.
+void ResetScene(TProgramState& state);
+
+// Advances the world by seconds of simulated time, the held figure's target set first from the
+// camera; a change that ran sub-steps becomes the history's newest entry. From an earlier entry
+// of the history the world goes on from there (ContinueFromHistory). Returns the sub-steps run.
+std::int64_t AdvanceWorld(TProgramState& state, float seconds, const TCamera& camera);
+
+// Before anything changes the world while the history's cursor is on an earlier entry (a step,
+// running again, a new figure): the entries after it go, and the world goes on from it.
+void ContinueFromHistory(TProgramState& state);
+
+// P: paused or running. Running again goes on from the entry the history's cursor is on.
+void SetPaused(TProgramState& state, bool paused);
+
+// O: pauses a running world, then advances it by exactly one sub-step.
+void StepWorld(TProgramState& state, const TCamera& camera);
+
+// Left and Right while paused: the history's cursor one entry back or forward, and the world
+// put back as that entry has it (its figures only; with fewer figures than now, the scene is
+// built again with that many). False, and nothing changes, at either end or while running.
+bool HistoryBack(TProgramState& state);
+bool HistoryForward(TProgramState& state);

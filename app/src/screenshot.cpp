@@ -1,0 +1,30 @@
+#include "app/screenshot.h"
+
+#include "platform/file_read.h"
+#include "platform/pictures_folder.h"
+#include "platform/png_file.h"
+#include "render/windows1252.h"
+
+#include <array>
+
+std::string ScreenshotStem(std::time_t time) {
+    std::tm local{};
+    localtime_r(&time, &local);
+    std::array<char, 64> text{};
+    std::strftime(text.data(), text.size(), "vorrix-%Y-%m-%d-%H-%M-%S", &local);
+    return text.data();
+}
+
+std::string SaveScreenshot(std::int32_t width, std::int32_t height,
+                           std::span<const std::uint8_t> pixels) {
+    if (width <= 0 || height <= 0 || pixels.empty())
+        return "Screenshot not saved: the window has no pixels to save";
+    try {
+        const auto path = SaveNewPng(PicturesFolder(), ScreenshotStem(std::time(nullptr)),
+                                     static_cast<std::uint32_t>(width),
+                                     static_cast<std::uint32_t>(height), pixels);
+        return Utf8ToWindows1252("Screenshot saved: " + path.string());
+    } catch (const EInOutError& error) {
+        return Utf8ToWindows1252(std::string("Screenshot not saved: ") + error.what());
+    }
+}

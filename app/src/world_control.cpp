@@ -1,0 +1,100 @@
+#include "app/world_control.h"
+
+#include "app/program_constants.h"
+#include "physics/newton_diagnostics.h"
+#include "physics/newton_state.h"
+#include "physics/ragdoll_spawn.h"
+#include "physics/uniform_random.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+void TearDownWorld(TProgramState& state) {
+    state.HeldFigure = {};  // refers to a bone; the world lets go with itself
+    state.RagDolls.clear(); // every ragdoll before the world
+    state.BoxContainer.Boxes.clear();
+    if (state.World)
+        NewtonDestroy(state.World);
+    state.World = nullptr;
+}
+
+// The world as the history's cursor has it.
+void ShowHistoryEntry(TProgramState& state) {
+    const THistoryEntry& entry = state.History.AtCursor();
+    if (entry.RagDollCount() != state.RagDolls.size())
+        BuildScene(state, entry.RagDollCount());
+    else
+        state.HeldFigure.Release(state.World);
+    // The figures dropped so far fix where the sequence stands; an entry that disagrees was not
+    // taken from this scene.
+    if (UniformRandomSeed() != entry.RandomSeed)
+        throw std::logic_error("The history entry's generator state (" +
+                               std::to_string(entry.RandomSeed) + ") is not the rebuilt scene's (" +
+                               std::to_string(UniformRandomSeed()) + ")");
+    NewtonWorldSetState(state.World, entry.World);
+}
+
+} // namespace
+
+void BuildScene(TProgramState& state, std::size_t ragDollCount) {
+    if (ragDollCount < 1 || ragDollCount > MaxRagDolls)
+        throw std::invalid_argument("BuildScene: " + std::to_string(ragDollCount) +
+                                    " figures are not between 1 and the limit");
+    TearDownWorld(state);
+    ResetUniformRandom();
+    state.World = NewtonCreate(nullptr, nullptr);
+    // Room for every ragdoll up front: the array never moves while the program runs.
+    state.RagDolls.reserve(MaxRagDolls);
+    state.RagDolls.push_back(std::make_unique<TRagDoll>(state.World, kFirstRagDollPosition));
+    AddSceneBoxes(state.BoxContainer, state.World, &state.FloorTexture);
+    while (state.RagDolls.size() < ragDollCount)
+        state.RagDolls.push_back(DropRagDoll(state.World));
+}
+
+void ResetScene(TProgramState& state) {
+    BuildScene(state, 1);
+    state.History.Clear();
+    state.History.Record(state.World, 0);
+}
+
+std::int64_t AdvanceWorld(TProgramState& state, float seconds, const TCamera& camera) {
+    ContinueFromHistory(state);
+    state.HeldFigure.Update(state.World, camera);
+    const std::int64_t before = NewtonWorldGetSubStepCount(state.World);
+    NewtonUpdate(state.World, seconds);
+    const std::int64_t ran = NewtonWorldGetSubStepCount(state.World) - before;
+    if (ran > 0)
+        state.History.Record(state.World, ran);
+    return ran;
+}
+
+void ContinueFromHistory(TProgramState& state) {
+    state.History.ContinueHere();
+}
+
+void SetPaused(TProgramState& state, bool paused) {
+    if (!paused)
+        ContinueFromHistory(state);
+    state.Paused = paused;
+}
+
+void StepWorld(TProgramState& state, const TCamera& camera) {
+    state.Paused = true;
+    AdvanceWorld(state, kNewtonSubStep, camera);
+}
+
+bool HistoryBack(TProgramState& state) {
+    if (!state.Paused || !state.History.Back())
+        return false;
+    ShowHistoryEntry(state);
+    return true;
+}
+
+bool HistoryForward(TProgramState& state) {
+    if (!state.Paused || !state.History.Forward())
+        return false;
+    ShowHistoryEntry(state);
+    return true;
+}

@@ -1,0 +1,72 @@
+// The viewer's history at 100 figures: 100 figures dropped one every 20 sub-steps (about what a
+// held Enter gives at the start-up time factor) and the pile run for 60 s of simulated time
+// through the program's own AdvanceWorld, once with one sub-step a frame (a fast machine, or
+// slow motion: the most entries 30 s can hold) and once with the cap of 8. Prints per run:
+//   history ragdolls=N substeps_per_frame=K entries=E seconds=S mib=M most_mib=P budget_mib=B
+//           entry_bytes=X record_us=R
+// mib: the history's memory at the end, most_mib the most it held, record_us what recording one
+// entry of the final world costs once the history is full (taking the state, copying it, letting
+// the oldest entry go).
+#include "app/program_constants.h"
+#include "app/world_control.h"
+#include "physics/ragdoll_spawn.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+constexpr double kMiB = 1024.0 * 1024.0;
+constexpr int kSubStepsBetweenDrops = 20;
+constexpr double kRunSeconds = 60.0;
+const TCamera kCamera{{45, 45, 0}, -30, 640, 480};
+
+void Run(int subStepsPerFrame) {
+    TProgramState state;
+    ResetScene(state);
+    std::size_t most = 0;
+    std::int64_t subSteps = 0;
+    std::int64_t nextDrop = kSubStepsBetweenDrops;
+    while (subSteps < static_cast<std::int64_t>(kRunSeconds * 60)) {
+        if (subSteps >= nextDrop && state.RagDolls.size() < MaxRagDolls) {
+            state.RagDolls.push_back(DropRagDoll(state.World));
+            nextDrop += kSubStepsBetweenDrops;
+        }
+        subSteps +=
+            AdvanceWorld(state, static_cast<float>(subStepsPerFrame) * kNewtonSubStep, kCamera);
+        most = std::max(most, state.History.Bytes());
+    }
+
+    // In the steady state the oldest entry goes as the newest comes: its memory is reused.
+    TWorldHistory timing(kHistoryByteBudget, 100);
+    constexpr int kRecords = 500;
+    for (int i = 0; i < 200; ++i)
+        timing.Record(state.World, 1);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRecords; ++i)
+        timing.Record(state.World, 1);
+    const double us =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count() /
+        kRecords;
+
+    const TWorldHistory& history = state.History;
+    std::printf("history ragdolls=%zu substeps_per_frame=%d entries=%zu seconds=%.2f mib=%.2f "
+                "most_mib=%.2f budget_mib=%.0f entry_bytes=%zu record_us=%.1f\n",
+                state.RagDolls.size(), subStepsPerFrame, history.Size(), history.Seconds(),
+                static_cast<double>(history.Bytes()) / kMiB, static_cast<double>(most) / kMiB,
+                static_cast<double>(history.ByteBudget()) / kMiB, history.AtCursor().Bytes(), us);
+    std::fflush(stdout);
+    state.HeldFigure = {};
+    state.RagDolls.clear();
+    NewtonDestroy(state.World);
+}
+
+} // namespace
+
+int main() {
+    for (int subStepsPerFrame : {1, 8})
+        Run(subStepsPerFrame);
+    return 0;
+}
