@@ -1,5 +1,6 @@
 #include "platform/application.h"
 
+#include "event_wait.h"
 #include "held_keys.h"
 #include "platform/message_box.h"
 
@@ -44,7 +45,7 @@ void TApplication::Idle(TForm& mainForm) {
     bool done = true;
     FireIdle(done);
     SDL_Event event;
-    if (done && !mainForm.Closed() && SDL_WaitEvent(&event))
+    if (done && !mainForm.Closed() && WaitForEvent(mainForm.Handle(), event))
         Dispatch(mainForm, event);
 }
 
