@@ -138,9 +138,33 @@ void TApplication::ShowException(const std::exception_ptr& error) const {
 
 void TApplication::MessageBox(const std::string& text, TIdleWhileOpen idle) const {
     TMessageBoxOwner owner;
-    if (mainForm_)
+    if (mainForm_) {
         owner.Window = mainForm_->Handle();
+        Deactivate(*mainForm_);
+    }
     if (idle == TIdleWhileOpen::Fire)
-        owner.Idle = [this](bool& done) { FireIdle(done); };
+        // An error raised by a frame is shown, and the frames behind this box stop there: the
+        // next would most likely raise it again, and its box would follow each one closed.
+        owner.Idle = [this, failed = false](bool& done) mutable {
+            if (failed || !OnIdle)
+                return; // done stays true: the box waits for its answer
+            try {
+                OnIdle(done);
+            } catch (...) {
+                failed = true;
+                done = true;
+                ShowException(std::current_exception());
+            }
+        };
     ShowMessageBox(owner, title_, text);
+}
+
+void TApplication::Deactivate(TForm& form) const {
+    // Only the first box over the form deactivates it (a box above another finds it inactive),
+    // and a deactivation whose error is being shown does not start again for that error's box.
+    if (ActiveMessageBox() || deactivating_ || !form.OnDeactivate)
+        return;
+    deactivating_ = true;
+    Guarded([&] { form.OnDeactivate(); });
+    deactivating_ = false;
 }
