@@ -1,7 +1,9 @@
 // The program's controls, one row per input: those the overlay lists, in its order, with the
 // ones it does not (the right drag, F11) after the left drag. The --help text is made from this
-// table and a test holds the README's controls table to it, so a control added here shows up in
-// both.
+// table, and so are the Debian package's description and the AppStream metainfo (read at
+// configure time by desktop/CMakeLists.txt, which takes the rows as written here, one
+// TControl{"input", "action"} each); a test holds the README's controls table to it. So a control
+// added here shows up in all of them.
 #pragma once
 
 #include <array>
