@@ -1,11 +1,11 @@
 // The message box's own window under a real X server: what it shows and where, what closes
 // it, and that the main window's GL context stays current while it is open. Events are pushed
 // into SDL's queue from inside the box's loop, through its owner's idle event.
+#include "box_events.h"
 #include "platform/form.h"
 #include "platform/gl_context.h"
 #include "platform/message_box.h"
 #include "platform/message_box_window.h"
-#include "tests/platform/box_events.h"
 
 #include <GL/gl.h>
 #include <SDL_syswm.h>

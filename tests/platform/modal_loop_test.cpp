@@ -1,10 +1,10 @@
 // The application's message boxes under a real X server: the limit message's loop keeps the
 // frames going while the main form takes no input; the default error handler's boxes run no
 // frames, come one at a time, and a quit request closes whatever is open.
+#include "box_events.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
 #include "platform/message_box_window.h"
-#include "tests/platform/box_events.h"
 
 #include <atomic>
 #include <chrono>
