@@ -72,7 +72,8 @@ void RgbRowToRgba(const JSAMPLE* in, std::uint8_t* out, std::size_t width) {
 
 } // namespace
 
-std::optional<TDecodedImage> DecodeJpeg(std::span<const std::uint8_t> data) {
+std::optional<TDecodedImage> DecodeJpeg(std::span<const std::uint8_t> data,
+                                        const TJpegLimits& limits) {
     TDecompressor jpeg;
     jpeg_decompress_struct& info = jpeg.Info;
     if (!RunGuarded(jpeg.Errors, [&] { jpeg_create_decompress(&info); }))
@@ -90,8 +91,8 @@ std::optional<TDecodedImage> DecodeJpeg(std::span<const std::uint8_t> data) {
                      info.jpeg_color_space == JCS_RGB;
     if (!cmyk && !rgb)
         return std::nullopt;
-    if (info.image_width > MaxJpegSide || info.image_height > MaxJpegSide ||
-        HasMoreScansThan(data, MaxJpegScans))
+    if (info.image_width > limits.MaxSide || info.image_height > limits.MaxSide ||
+        HasMoreScansThan(data, limits.MaxScans))
         return std::nullopt;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
 

@@ -25,10 +25,18 @@ public:
 inline constexpr std::uint32_t MaxJpegSide = 4096; // pixels, width and height alike
 inline constexpr int MaxJpegScans = 100;
 
+// What DecodeJpeg accepts at most: the program's limits unless a caller (the fuzz target) needs
+// lower ones.
+struct TJpegLimits {
+    std::uint32_t MaxSide = MaxJpegSide;
+    int MaxScans = MaxJpegScans;
+};
+
 // Decodes at full size to 8-bit RGB (grayscale gives red = green = blue; CMYK and YCCK are
 // converted as Adobe-style inverted CMYK) with libjpeg's default decompression settings, and
 // returns width x height RGBA pixels with alpha 255, bottom row first. Returns nothing when the
-// header is rejected (not a JPEG, no image), a side is longer than MaxJpegSide or the file has
-// more than MaxJpegScans scans. A fatal error after the header raises EJpegDecodeError; warnings
+// header is rejected (not a JPEG, no image), a side is longer than limits.MaxSide or the file has
+// more than limits.MaxScans scans. A fatal error after the header raises EJpegDecodeError; warnings
 // such as data that ends early are ignored and the decoder's recovery fills in the rest.
-std::optional<TDecodedImage> DecodeJpeg(std::span<const std::uint8_t> data);
+std::optional<TDecodedImage> DecodeJpeg(std::span<const std::uint8_t> data,
+                                        const TJpegLimits& limits = {});
