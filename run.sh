@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Vorrix in build/ (the configuration test.sh uses too, so neither rebuilds what the other
-# built) and starts it. Installs missing Debian packages first (asks for sudo when not root).
+# built) and starts it. A compiler warning is only shown here: a newer compiler than ours may
+# warn where ours does not. Installs missing Debian packages first (asks for sudo when not root).
 set -euo pipefail
 cd "$(dirname "$0")"
 

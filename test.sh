@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds Vorrix and runs every test: all tests under Xvfb in build/, then the unit tests, a
-# short run of the whole program and a short fuzz run built with AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-sanitize/.
+# Builds Vorrix, with compiler warnings as errors, and runs every test: all tests under Xvfb in
+# build/, then the unit tests, a short run of the whole program and a short fuzz run built with
+# AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/.
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -13,7 +13,12 @@ jobs=$(nproc)
 under_x() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
 
 cmake --preset default # the build run.sh uses
-cmake --build build -j"$jobs"
+# A compiler warning is an error here (run.sh lets one pass): objects that warned in an earlier
+# build are compiled again, and every compile that warns now fails.
+find build -name '*.warned' -print0 | while IFS= read -r -d '' note; do
+    rm -f "${note%.warned}" "$note"
+done
+VORRIX_WARNINGS_AS_ERRORS=1 cmake --build build -j"$jobs"
 under_x ctest --test-dir build --output-on-failure --timeout 300
 
 # Sanitizers; clang also gives the fuzzing engine.

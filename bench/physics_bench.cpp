@@ -6,11 +6,11 @@
 // the last drop, settled 10 s from 30 s after it, and wake: one more figure dropped onto the
 // settled pile, until every figure rests again (at most 30 s). rest_s is the simulated time from
 // the last figure's landing until every figure first rests.
+#include "box_crossings.h"
 #include "bullet_baseline.h"
 #include "physics/newton_diagnostics.h"
 #include "physics/ragdoll_spawn.h"
 #include "physics/uniform_random.h"
-#include "tests/support/box_crossings.h"
 
 #include <algorithm>
 #include <array>

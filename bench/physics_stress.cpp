@@ -5,7 +5,7 @@
 // ended off the floor's footprint and those already outside it high in the air (or, for the
 // woken pile, figures that drop), and the processor time.
 // Usage: physics_stress [case ...] (all cases without arguments).
-#include "tests/support/box_crossings.h"
+#include "box_crossings.h"
 #include "physics/newton_diagnostics.h"
 #include "physics/ragdoll_spawn.h"
 #include "physics/uniform_random.h"

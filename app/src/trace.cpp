@@ -1,15 +1,29 @@
 #include "trace.h"
 
-#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 void TraceLine(std::string_view line) {
     static const char* const path = std::getenv("VORRIX_TRACE_FILE");
-    if (!path || !*path)
+    if (path && *path)
+        AppendTraceLine(path, line);
+}
+
+void AppendTraceLine(const char* path, std::string_view line) {
+    // Opened per line (a handful a run), so nothing is left buffered at exit. Non-blocking, so
+    // that a FIFO without a reader fails the open instead of waiting for one; judged on the
+    // opened file, so that only a regular file gets the line.
+    const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0)
         return;
-    // Opened per line: a handful of lines a run, and nothing is left buffered at exit.
-    if (std::FILE* f = std::fopen(path, "a")) {
-        std::fprintf(f, "%.*s\n", static_cast<int>(line.size()), line.data());
-        std::fclose(f);
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        const std::string text = std::string(line) + '\n';
+        // One write: appended whole, as the lines of a file opened for appending are.
+        [[maybe_unused]] const ::ssize_t written = ::write(fd, text.data(), text.size());
     }
+    ::close(fd);
 }

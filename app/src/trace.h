@@ -5,4 +5,10 @@
 
 #include <string_view>
 
+// Appends line and a line break to the file VORRIX_TRACE_FILE names, as AppendTraceLine does.
 void TraceLine(std::string_view line);
+
+// Appends line and a line break to the regular file at path, creating it when it is missing.
+// Anything else there (a FIFO, a device, a directory) or a file that cannot be opened gets
+// nothing, and the program never waits for it.
+void AppendTraceLine(const char* path, std::string_view line);

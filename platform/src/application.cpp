@@ -1,5 +1,6 @@
 #include "platform/application.h"
 
+#include "event_wait.h"
 #include "held_keys.h"
 #include "platform/message_box.h"
 
@@ -45,14 +46,15 @@ void TApplication::Idle(TForm& mainForm) {
     bool done = true;
     FireIdle(done);
     SDL_Event event;
-    if (done && !mainForm.Closed() && SDL_WaitEvent(&event))
+    if (done && !mainForm.Closed() && ::WaitForEvent(mainForm.Handle(), &event))
         Dispatch(mainForm, event);
 }
 
 bool TApplication::WaitForEvent(std::uint32_t timeoutMs) const {
-    // SDL takes a signed timeout; no frame waits anywhere near 2^31 ms.
+    // A signed timeout; no frame waits anywhere near 2^31 ms.
     const int timeout = static_cast<int>(std::min<std::uint32_t>(timeoutMs, 1u << 30));
-    return SDL_WaitEventTimeout(nullptr, timeout) == 1; // null: the event stays queued
+    // Null: the event stays queued for the loop.
+    return ::WaitForEvent(mainForm_ != nullptr ? mainForm_->Handle() : nullptr, nullptr, timeout);
 }
 
 void TApplication::Dispatch(TForm& mainForm, const SDL_Event& event) {
@@ -149,9 +151,33 @@ void TApplication::ShowException(const std::exception_ptr& error) const {
 
 void TApplication::MessageBox(const std::string& text, TIdleWhileOpen idle) const {
     TMessageBoxOwner owner;
-    if (mainForm_)
+    if (mainForm_) {
         owner.Window = mainForm_->Handle();
+        Deactivate(*mainForm_);
+    }
     if (idle == TIdleWhileOpen::Fire)
-        owner.Idle = [this](bool& done) { FireIdle(done); };
+        // An error raised by a frame is shown, and the frames behind this box stop there: the
+        // next would most likely raise it again, and its box would follow each one closed.
+        owner.Idle = [this, failed = false](bool& done) mutable {
+            if (failed || !OnIdle)
+                return; // done stays true: the box waits for its answer
+            try {
+                OnIdle(done);
+            } catch (...) {
+                failed = true;
+                done = true;
+                ShowException(std::current_exception());
+            }
+        };
     ShowMessageBox(owner, title_, text);
+}
+
+void TApplication::Deactivate(TForm& form) const {
+    // Only the first box over the form deactivates it (a box above another finds it inactive),
+    // and a deactivation whose error is being shown does not start again for that error's box.
+    if (ActiveMessageBox() || deactivating_ || !form.OnDeactivate)
+        return;
+    deactivating_ = true;
+    Guarded([&] { form.OnDeactivate(); });
+    deactivating_ = false;
 }

@@ -1,35 +1,21 @@
 #include "platform/cursor.h"
 
 #include "platform/os_error.h"
+#include "x11_display.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
-#include <cstring>
-#include <memory>
 
 namespace {
 
-bool OnX11() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && std::strcmp(driver, "x11") == 0;
-}
-
-// SDL answers SDL_GetGlobalMouseState on X11 from a cache that only raw device motion
-// refreshes; synthetic input (XTEST, remote desktops) and other clients' warps leave it stale,
-// and a drag would then jump. So the server is asked itself, over a connection of our own.
-Display* PointerDisplay() {
-    struct Closer {
-        void operator()(Display* display) const { XCloseDisplay(display); }
-    };
-    static const std::unique_ptr<Display, Closer> display{XOpenDisplay(nullptr)};
-    return display.get();
-}
-
 class SystemCursor final : public TCursorSource {
 public:
+    // SDL answers SDL_GetGlobalMouseState on X11 from a cache that only raw device motion
+    // refreshes; synthetic input (XTEST, remote desktops) and other clients' warps leave it
+    // stale, and a drag would then jump. So the server is asked itself.
     TPoint Position() override {
         if (OnX11()) {
-            Display* display = PointerDisplay();
+            Display* display = OwnX11Display();
             if (!display)
                 throw EOSError("Cannot read the mouse cursor position: cannot open the X display");
             Window root = 0, child = 0;

@@ -27,6 +27,10 @@ bool IsDirectory(const fs::path& path) {
 
 } // namespace
 
+std::string Quoted(std::string_view name) {
+    return '"' + std::string(name) + '"';
+}
+
 std::string NativeFileName(std::string_view name, const fs::path& dataDirectory) {
     std::string native(name);
     std::replace(native.begin(), native.end(), '\\', '/');

@@ -10,10 +10,6 @@
 
 namespace {
 
-std::string Quoted(const std::string& fileName) {
-    return '"' + fileName + '"';
-}
-
 std::string Reason(int error) {
     return std::strerror(error);
 }

@@ -1,11 +1,11 @@
 #include "held_keys.h"
 
+#include "x11_display.h"
+
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <algorithm>
 #include <array>
-#include <cstring>
-#include <memory>
 #include <string_view>
 
 namespace {
@@ -24,22 +24,9 @@ constexpr std::array<BoxKey, 4> kBoxKeys{{
 
 std::array<bool, kBoxKeys.size()> takenKeys{};
 
-bool OnX11() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && std::strcmp(driver, "x11") == 0;
-}
-
-// The X server's own record of which keys are down, over a connection of our own.
-Display* KeyboardDisplay() {
-    struct Closer {
-        void operator()(Display* display) const { XCloseDisplay(display); }
-    };
-    static const std::unique_ptr<Display, Closer> display{XOpenDisplay(nullptr)};
-    return display.get();
-}
-
+// The X server's own record of which keys are down, where there is one.
 bool IsDown(const BoxKey& key) {
-    if (Display* display = OnX11() ? KeyboardDisplay() : nullptr) {
+    if (Display* display = OwnX11Display()) {
         const KeyCode code = XKeysymToKeycode(display, key.keysym);
         if (code == 0)
             return false;

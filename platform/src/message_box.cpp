@@ -1,5 +1,6 @@
 #include "platform/message_box.h"
 
+#include "event_wait.h"
 #include "held_keys.h"
 #include "platform/font_face.h"
 #include "platform/message_box_window.h"
@@ -159,7 +160,7 @@ void RunModal(TMessageBoxWindow& box, const TMessageBoxOwner& owner) {
         bool done = true;
         if (owner.Idle)
             owner.Idle(done);
-        if (done && !box.Closed() && SDL_WaitEvent(&event))
+        if (done && !box.Closed() && WaitForEvent(box.Handle(), &event))
             Route(box, owner.Window, event);
     }
     ReturnFocus(owner.Window);

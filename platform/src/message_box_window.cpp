@@ -105,17 +105,14 @@ TMessageBoxWindow::TMessageBoxWindow(const TFontFace& face, const std::string& c
     const SDL_Rect screen = UsableBounds(owner);
     const int lineHeight = std::max(face.LineHeight(), 1);
 
-    lines_ = WrapText(DecodeUtf8(text), kMaxTextWidth,
-                      [&](std::u32string_view s) { return WidthOf(face, s); });
     // A box taller than the screen would hide its button: the lines that do not fit give way
     // to an ellipsis.
     const int fixedHeight = 2 * kMargin + kButtonGap + kButtonHeight + kScreenRoom;
     const auto maxLines =
         static_cast<std::size_t>(std::max((screen.h - fixedHeight) / lineHeight, 1));
-    if (lines_.size() > maxLines) {
-        lines_.resize(maxLines);
-        lines_.back() = kEllipsis;
-    }
+    lines_ = WrapText(
+        DecodeUtf8(text), kMaxTextWidth,
+        [&](char32_t c) { return WidthOf(face, std::u32string_view(&c, 1)); }, maxLines, kEllipsis);
 
     int textWidth = 0;
     for (const std::u32string& line : lines_)

@@ -1,8 +1,10 @@
 #include "platform/text_wrap.h"
 
+#include <algorithm>
+
 namespace {
 
-using Measure = std::function<int(std::u32string_view)>;
+using Measure = std::function<int(char32_t)>;
 
 std::u32string_view TrimTrailingSpaces(std::u32string_view s) {
     while (!s.empty() && s.back() == U' ')
@@ -10,20 +12,23 @@ std::u32string_view TrimTrailingSpaces(std::u32string_view s) {
     return s;
 }
 
-// Breaks one paragraph (no line breaks in it) into lines.
+// Breaks one paragraph (no line breaks in it) into lines, until lines holds limit of them.
 void WrapParagraph(std::u32string_view paragraph, int maxWidth, const Measure& widthOf,
-                   std::vector<std::u32string>& lines) {
+                   std::size_t limit, std::vector<std::u32string>& lines) {
     if (paragraph.empty()) {
         lines.emplace_back();
         return;
     }
     std::size_t start = 0;
-    while (start < paragraph.size()) {
+    while (start < paragraph.size() && lines.size() < limit) {
         const std::u32string_view rest = paragraph.substr(start);
         // The longest start of rest that fits, but never less than one character.
         std::size_t fit = 1;
-        while (fit < rest.size() && widthOf(rest.substr(0, fit + 1)) <= maxWidth)
-            ++fit;
+        for (int width = widthOf(rest[0]); fit < rest.size(); ++fit) {
+            width += widthOf(rest[fit]);
+            if (width > maxWidth)
+                break;
+        }
         if (fit == rest.size()) {
             lines.emplace_back(rest);
             return;
@@ -45,18 +50,27 @@ void WrapParagraph(std::u32string_view paragraph, int maxWidth, const Measure& w
 
 } // namespace
 
-std::vector<std::u32string> WrapText(std::u32string_view text, int maxWidth,
-                                     const Measure& widthOf) {
+std::vector<std::u32string> WrapText(std::u32string_view text, int maxWidth, const Measure& widthOf,
+                                     std::size_t maxLines, std::u32string_view cutMark) {
+    maxLines = std::max<std::size_t>(maxLines, 1);
+    // One line more than is shown tells that the text goes on.
+    const std::size_t limit =
+        maxLines == std::numeric_limits<std::size_t>::max() ? maxLines : maxLines + 1;
     std::vector<std::u32string> lines;
     std::size_t start = 0;
-    while (true) {
+    while (lines.size() < limit) {
         const std::size_t newline = text.find(U'\n', start);
         std::u32string_view paragraph = text.substr(start, newline - start);
         if (!paragraph.empty() && paragraph.back() == U'\r')
             paragraph.remove_suffix(1);
-        WrapParagraph(paragraph, maxWidth, widthOf, lines);
+        WrapParagraph(paragraph, maxWidth, widthOf, limit, lines);
         if (newline == std::u32string_view::npos)
-            return lines;
+            break;
         start = newline + 1;
     }
+    if (lines.size() > maxLines) {
+        lines.resize(maxLines);
+        lines.back() = cutMark;
+    }
+    return lines;
 }

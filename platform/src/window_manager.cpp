@@ -1,6 +1,7 @@
 #include "window_manager.h"
 
-#include <SDL_syswm.h>
+#include "x11_display.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <algorithm>
@@ -48,11 +49,9 @@ int IgnoreErrors(Display*, XErrorEvent*) {
 } // namespace
 
 bool WindowManagerDoesFullScreen(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    Display* const display = SdlX11Display(window);
+    if (!display)
         return true;
-    Display* display = info.info.x11.display;
     const Window root = DefaultRootWindow(display);
     // A running EWMH window manager names its check window on the root and on that window
     // itself; a name left behind by one that has gone names nothing.

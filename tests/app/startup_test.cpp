@@ -2,7 +2,7 @@
 #include "app_fixture.h"
 #include "platform/file_name.h"
 #include "platform/file_read.h"
-#include "tests/textures/texture_probe.h"
+#include "texture_probe.h"
 #include "textures/decoded_image.h"
 #include "textures/jpeg_decode.h"
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The program as people install it, started from / under the X server of $DISPLAY: it finds its
 # images beside itself and shows a textured floor, and Escape ends it with exit status 0.
-#   install: `cmake --install` into a fresh prefix puts exactly the expected files there.
+#   install: `cmake --install` into a fresh prefix puts exactly the expected files there; the
+#            metainfo lists every control the program's --help lists.
 #   deb:     `cpack -G DEB` makes vorrix_<version>_<arch>.deb holding the same files under /usr,
-#            depending on the package of every library the program links; extracted into a
-#            fresh root, its program runs.
+#            depending on the package of every library the program links, its description
+#            listing every control; extracted into a fresh root, its program runs.
 # Usage: installed_e2e.sh install|deb <build dir> <view_probe>
 mode=$1
 build=$2
@@ -18,6 +19,10 @@ expected_files() {
     for size in 16 24 32 48 64 128 256; do
         echo "share/icons/hicolor/${size}x$size/apps/$id.png"
     done
+}
+# controls PROGRAM: the controls its --help lists, one "<input>: <action>" a line.
+controls() {
+    "$1" --help | sed -n '/^Controls:$/,/^At most/p' | sed -n 's/^  \(.*[^ ]\)  \+\(.*\)$/\1: \2/p'
 }
 # files_below DIR: every file and link below DIR, relative to it, sorted.
 files_below() { (cd "$1" && find . -type f -o -type l) | sed 's|^\./||' | sort; }
@@ -41,6 +46,12 @@ install)
             fail "$icon: $(identify -format '%wx%h %[channels]' "$icon"), not ${size}x$size RGBA"
     done
     program=$prefix/bin/vorrix
+    # The metainfo that software centres show lists every control the program has.
+    [ "$(controls "$program" | wc -l)" -ge 6 ] || fail "--help lists no controls"
+    while IFS= read -r control; do
+        grep -qF "<li>$control</li>" "$prefix/share/metainfo/$id.metainfo.xml" ||
+            fail "the metainfo does not list \"$control\""
+    done < <(controls "$program")
     ;;
 deb)
     version=$("$build/vorrix" --version) || fail "no version"
@@ -65,6 +76,13 @@ deb)
     done
     dpkg-deb --extract "$deb" "$tmp/root"
     program=$tmp/root/usr/bin/vorrix
+    # The package's description lists every control the program has.
+    description=$(dpkg-deb --field "$deb" Description)
+    [ "$(controls "$program" | wc -l)" -ge 6 ] || fail "--help lists no controls"
+    while IFS= read -r control; do
+        grep -qxF "   $control" <<<"$description" ||
+            fail "the package description does not list \"$control\": $description"
+    done < <(controls "$program")
     ;;
 *) fail "usage: installed_e2e.sh install|deb <build dir> <view_probe>" ;;
 esac

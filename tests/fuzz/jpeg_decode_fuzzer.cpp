@@ -7,11 +7,11 @@
 
 // Images up to the decoder's own limit take many seconds each under the sanitizers and starve
 // the search; a lower limit keeps it fast and still takes the refusal path for larger headers.
-constexpr std::uint64_t FuzzMaxPixels = std::uint64_t{1} << 20;
+constexpr TJpegLimits FuzzLimits{.MaxSide = 1024};
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
-        const std::optional<TDecodedImage> image = DecodeJpeg({data, size}, FuzzMaxPixels);
+        const std::optional<TDecodedImage> image = DecodeJpeg({data, size}, FuzzLimits);
         if (!image)
             return 0;
         if (image->BytesPerPixel != 4 ||

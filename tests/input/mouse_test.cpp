@@ -1,10 +1,10 @@
 // The mouse through the real event path, with the pointer moved by another X client as a
 // user's mouse would: a left drag turns the camera a quarter degree per pixel, the cursor wraps
 // at the window's edges without turning the camera, and the wheel zooms.
+#include "cursor_stand_in.h"
 #include "input_fixture.h"
 #include "other_client_pointer.h"
 #include "platform/cursor.h"
-#include "tests/support/cursor_stand_in.h"
 
 #include <climits>
 

@@ -220,6 +220,14 @@ TEST_F(RightDragTest, EveryWayOfLettingGoLetsGo) {
          }},
         // The release went where the window never heard of it: the next move shows it.
         {"a move without the right button", [&] { Move(at, 0); }},
+        // The box takes the input: the release and the focus loss would go to it.
+        {"a message box opens over the window (Enter at the limit)",
+         [&] {
+             while (form->State.RagDolls.size() < MaxRagDolls)
+                 AddFigure({-20, 40, -20});
+             Key(SDLK_RETURN);
+             EXPECT_EQ(messages.size(), 1u) << "the limit message";
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -231,7 +239,6 @@ TEST_F(RightDragTest, EveryWayOfLettingGoLetsGo) {
         EXPECT_FALSE(Held().Holding());
         EXPECT_EQ(PhysicsHeld(), nullptr);
     }
-    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(InputTest, F11SwitchesToFullScreenAndBackToTheWindowAsItWas) {

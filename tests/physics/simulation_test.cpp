@@ -1,4 +1,4 @@
-#include "tests/support/box_crossings.h"
+#include "box_crossings.h"
 #include "physics/newton_diagnostics.h"
 #include "physics/uniform_random.h"
 #include "physics_fixture.h"

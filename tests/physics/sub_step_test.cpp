@@ -2,8 +2,8 @@
 // again in the sub-step the hit arrives; the guard after the motion keeps bone centres out of the
 // bars however hard figures are thrown at them; the position pass after it keeps joints closed
 // through a hard landing.
+#include "box_crossings.h"
 #include "physics_fixture.h"
-#include "tests/support/box_crossings.h"
 
 #include <gtest/gtest.h>
 #include <numbers>

@@ -1,9 +1,9 @@
 // The message loop under a real X server: events pushed into SDL's queue go the same way as
 // the system's own, through TApplication::Run to the form's handlers.
+#include "cursor_stand_in.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
 #include "platform/os_error.h"
-#include "tests/support/cursor_stand_in.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,21 +1,23 @@
 // The message box's own window under a real X server: what it shows and where, what closes
 // it, and that the main window's GL context stays current while it is open. Events are pushed
 // into SDL's queue from inside the box's loop, through its owner's idle event.
+#include "box_events.h"
 #include "platform/form.h"
 #include "platform/gl_context.h"
 #include "platform/message_box.h"
 #include "platform/message_box_window.h"
-#include "tests/platform/box_events.h"
 
 #include <GL/gl.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -112,7 +114,102 @@ private:
     XImage* image_ = nullptr;
 };
 
+// What reaches the program's X connection while it lives: the errors the server reports (Xlib's
+// default handler would end the process on the first) and the wake-ups SDL posts to its own
+// windows. SDL sends those over a second connection, so the server may take one after a
+// window destroyed over the first: a BadWindow error.
+class XTraffic {
+public:
+    explicit XTraffic(SDL_Window* anyWindow) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(anyWindow, &info) || info.subsystem != SDL_SYSWM_X11)
+            throw std::runtime_error("not an X11 window");
+        display_ = info.info.x11.display;
+        wakeUp_ = XInternAtom(display_, "_SDL_WAKEUP", False);
+        previousHandler_ = XSetErrorHandler(&XTraffic::NoteError);
+        syswmState_ = SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        SDL_AddEventWatch(&XTraffic::Watch, this);
+        errors() = 0;
+    }
+    ~XTraffic() {
+        SDL_DelEventWatch(&XTraffic::Watch, this);
+        SDL_EventState(SDL_SYSWMEVENT, syswmState_);
+        XSetErrorHandler(previousHandler_);
+    }
+    XTraffic(const XTraffic&) = delete;
+    XTraffic& operator=(const XTraffic&) = delete;
+
+    // Lets whatever is still on its way arrive: the server's answers to both connections.
+    void Settle() const {
+        for (int i = 0; i < 10; ++i) {
+            XSync(display_, False);
+            SDL_PumpEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+    }
+    int WakeUps() const { return wakeUps_; }
+    static int& errors() {
+        static int count = 0;
+        return count;
+    }
+
+private:
+    static int NoteError(Display*, XErrorEvent* e) {
+        ADD_FAILURE() << "X error " << static_cast<int>(e->error_code) << " on request "
+                      << static_cast<int>(e->request_code) << " for 0x" << std::hex
+                      << e->resourceid;
+        ++errors();
+        return 0;
+    }
+    static int Watch(void* self, SDL_Event* e) {
+        auto& t = *static_cast<XTraffic*>(self);
+        if (e->type == SDL_SYSWMEVENT && e->syswm.msg->subsystem == SDL_SYSWM_X11) {
+            const XEvent& x = e->syswm.msg->msg.x11.event;
+            if (x.type == ClientMessage && x.xclient.message_type == t.wakeUp_)
+                ++t.wakeUps_;
+        }
+        return 0;
+    }
+
+    Display* display_ = nullptr;
+    Atom wakeUp_ = None;
+    int (*previousHandler_)(Display*, XErrorEvent*) = nullptr;
+    Uint8 syswmState_ = SDL_DISABLE;
+    int wakeUps_ = 0;
+};
+
 } // namespace
+
+TEST_F(MessageBoxTest, InputArrivingWhileItsLoopWaitsPostsNothingToTheBoxThatCouldOutliveIt) {
+    // As at start-up: a box with no owner and nothing to run meanwhile, so its loop waits. The
+    // pointer moves over it (another client) and then its close request comes, each while the
+    // loop waits; the box is destroyed right after.
+    XTraffic traffic(owner.Handle());
+    std::thread user;
+    ShowAndRun(false, "Couldn't load JPG", [&](const TMessageBoxWindow& box, int n) {
+        if (n != 1)
+            return;
+        const SDL_Rect rect = ScreenRect(box.Handle());
+        user = std::thread([rect, id = box.WindowID()] {
+            Display* other = XOpenDisplay(nullptr);
+            ASSERT_NE(other, nullptr);
+            for (const int dx : {10, 20}) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                XWarpPointer(other, None, DefaultRootWindow(other), 0, 0, 0, 0, rect.x + dx,
+                             rect.y + rect.h / 2);
+                XSync(other, False);
+            }
+            XCloseDisplay(other);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            Push(WindowEvent(id, SDL_WINDOWEVENT_CLOSE));
+        });
+    });
+    user.join();
+    traffic.Settle();
+    EXPECT_EQ(traffic.WakeUps(), 0);
+    EXPECT_EQ(XTraffic::errors(), 0);
+}
 
 TEST_F(MessageBoxTest, ShowsCaptionTextAndButtonCentredOverAndModalToItsOwner) {
     for (const bool owned : {true, false}) {

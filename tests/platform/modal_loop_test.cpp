@@ -1,11 +1,12 @@
 // The application's message boxes under a real X server: the limit message's loop keeps the
 // frames going while the main form takes no input; the default error handler's boxes run no
 // frames, come one at a time, and a quit request closes whatever is open.
+#include "box_events.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
 #include "platform/message_box_window.h"
-#include "tests/platform/box_events.h"
 
+#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -90,43 +91,50 @@ TEST_F(ModalLoopTest, FramesGoOnBehindTheLimitBoxWhileTheFormTakesNoInput) {
     EXPECT_TRUE(form.Closed());
 }
 
-TEST_F(ModalLoopTest, AnErrorInEveryFrameBehindTheLimitBoxShowsOneErrorBoxAtATime) {
+TEST_F(ModalLoopTest, AnErrorRaisedByAFrameBehindTheLimitBoxStopsThatBoxsFrames) {
+    // Every frame behind the limit box fails. The first shows its error; once that box is closed
+    // the limit box stays, waiting for its answer with no frames behind it. Answered, the form's
+    // own loop runs its frames again.
     ShownWindows shown;
     std::uint32_t limitBox = 0;
     int errorBoxes = 0;
+    std::atomic<bool> limitAnswered = false;
     std::vector<std::thread> answers;
     shown.OnShown = [&](std::uint32_t id) {
         if (!limitBox) {
             limitBox = id;
             return;
         }
-        // Each error box is answered once it has stood open a moment, with nothing queued; the
-        // fifth with a quit request instead, which closes it and the limit box beneath it and
-        // ends the loop.
-        const bool last = ++errorBoxes >= 5;
-        answers.emplace_back([id, last] {
+        // An error box is answered once it has stood open a moment, with nothing queued; after
+        // the first, the limit box is answered a while later.
+        const bool first = ++errorBoxes == 1;
+        answers.emplace_back([&, id, first] {
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            if (last) {
-                Push(QuitEvent());
-            } else {
-                PushKey(id, SDLK_RETURN);
-            }
+            PushKey(id, SDLK_RETURN);
+            if (!first)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            limitAnswered = true;
+            PushKey(limitBox, SDLK_RETURN);
         });
     };
     int framesBehindBox = 0;
-    bool frameUnderErrorBox = false;
+    int framesAfter = 0;
     bool opened = false;
     app.OnIdle = [&](bool& done) {
         done = false;
         if (!ActiveMessageBox()) {
-            if (!std::exchange(opened, true))
+            if (!std::exchange(opened, true)) {
                 PushKey(form.WindowID(), SDLK_RETURN);
+                return;
+            }
+            EXPECT_TRUE(limitAnswered) << "the limit box went away unanswered";
+            if (++framesAfter == 3)
+                form.Close();
             return;
         }
-        if (shown.Open > 1)
-            frameUnderErrorBox = true;
         if (++framesBehindBox > 50) {
-            ADD_FAILURE() << "the error boxes did not stop the frames";
+            ADD_FAILURE() << "the frames behind the limit box went on";
             Push(QuitEvent());
             return;
         }
@@ -135,12 +143,36 @@ TEST_F(ModalLoopTest, AnErrorInEveryFrameBehindTheLimitBoxShowsOneErrorBoxAtATim
     app.Run(form);
     for (std::thread& answer : answers)
         answer.join();
-    EXPECT_EQ(errorBoxes, 5);
-    EXPECT_EQ(framesBehindBox, 5) << "one frame, one error box, then the next frame";
-    EXPECT_EQ(shown.MostOpen, 2) << "the limit box and one error box";
-    EXPECT_FALSE(frameUnderErrorBox);
+    EXPECT_EQ(framesBehindBox, 1);
+    EXPECT_EQ(errorBoxes, 1);
+    EXPECT_EQ(framesAfter, 3);
     EXPECT_EQ(shown.Open, 0);
-    EXPECT_TRUE(form.Closed());
+}
+
+TEST_F(ModalLoopTest, EveryBoxOverTheFormDeactivatesItBeforeItOpens) {
+    // The box takes the input: a button let go or the focus lost while it is open never reach
+    // the form, so whatever the form holds with a button (a figure held with the right button)
+    // it lets go when the box opens, as when it loses the focus.
+    int deactivations = 0;
+    std::vector<int> atBox; // the deactivations when each box opened
+    const MessageBoxSink previous = SetMessageBoxSink(
+        [&](const std::string&, const std::string&) { atBox.push_back(deactivations); });
+    form.OnDeactivate = [&] {
+        if (++deactivations == 3)
+            throw std::runtime_error("deactivation failed");
+    };
+    form.OnMouseDown = [](TMouseButton, TShiftState, std::int32_t, std::int32_t) {
+        throw std::runtime_error("button failed");
+    };
+    PushKey(form.WindowID(), SDLK_RETURN);          // the limit box
+    PushClick(form.WindowID(), {10, 10}, {10, 10}); // an error box
+    PushKey(form.WindowID(), SDLK_RETURN);          // the limit box again
+    app.OnIdle = [&](bool&) { form.Close(); };
+    app.Run(form);
+    SetMessageBoxSink(previous);
+    // The third deactivation failed: its error box opened before the limit box, and deactivated
+    // nothing again.
+    EXPECT_EQ(atBox, (std::vector<int>{1, 2, 3, 3}));
 }
 
 TEST_F(ModalLoopTest, AQuitRequestOrTheFormsCloseButtonClosesTheBoxAndEndsTheLoop) {

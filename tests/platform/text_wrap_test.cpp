@@ -6,8 +6,8 @@
 namespace {
 
 // Ten pixels a character, so a width of 50 holds five.
-int TenPerCharacter(std::u32string_view s) {
-    return static_cast<int>(s.size()) * 10;
+int TenPerCharacter(char32_t) {
+    return 10;
 }
 
 } // namespace
@@ -36,4 +36,35 @@ TEST(WrapText, BreaksAtLineBreaksAndTheLastSpaceThatFits) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(WrapText(c.text, c.width, TenPerCharacter), c.lines);
     }
+}
+
+TEST(WrapText, ATextLongerThanTheLinesShownIsCutBeforeTheRestIsWrapped) {
+    const struct {
+        const char* what;
+        std::u32string text;
+        std::vector<std::u32string> lines;
+    } cases[] = {
+        {"as many lines as shown: not cut", U"ab cd ef", {U"ab", U"cd", U"ef"}},
+        {"one line more", U"ab cd ef gh", {U"ab", U"cd", U"~"}},
+        {"more paragraphs", U"ab\ncd\nef\ngh", {U"ab", U"cd", U"~"}},
+        {"empty lines count", U"\n\n\n", {U"", U"", U"~"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(WrapText(c.text, 20, TenPerCharacter, 3, U"~"), c.lines);
+    }
+
+    // A long text: what is not shown is never measured, and what is shown once a character.
+    std::u32string text;
+    for (int i = 0; i < 20000; ++i)
+        text += U"word ";
+    int measured = 0;
+    const auto counting = [&](char32_t) {
+        ++measured;
+        return 10;
+    };
+    const std::vector<std::u32string> lines = WrapText(text, 200, counting, 4, U"...");
+    EXPECT_EQ(lines, (std::vector<std::u32string>{U"word word word word", U"word word word word",
+                                                  U"word word word word", U"..."}));
+    EXPECT_LE(measured, 5 * 21) << "four lines of 20 characters and the fifth's";
 }

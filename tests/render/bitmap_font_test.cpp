@@ -1,6 +1,6 @@
+#include "gl_test_window.h"
+#include "pixel_probe.h"
 #include "render/bitmap_font.h"
-#include "tests/render/pixel_probe.h"
-#include "tests/support/gl_test_window.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
+#include "gl_test_window.h"
 #include "physics/ragdoll.h"
 #include "physics/static_box.h"
+#include "pixel_probe.h"
 #include "render/cube_mesh.h"
-#include "tests/render/pixel_probe.h"
-#include "tests/render/render_fixture.h"
-#include "tests/support/gl_test_window.h"
+#include "render_fixture.h"
 
 #include <GL/gl.h>
 #include <algorithm>

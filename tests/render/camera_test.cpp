@@ -1,12 +1,12 @@
 // The camera's numbers against GL's own: the matrices the frame's perspective and the scene
 // pass leave in GL put every scene point where SceneToEye says, on the pixel whose ray and
 // depth lead back to it.
+#include "gl_test_window.h"
 #include "physics/static_box.h"
 #include "render/camera.h"
 #include "render/fixed_gl_state.h"
 #include "render/scene_pass.h"
-#include "tests/render/render_fixture.h"
-#include "tests/support/gl_test_window.h"
+#include "render_fixture.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -1,7 +1,7 @@
+#include "gl_test_window.h"
+#include "pixel_probe.h"
 #include "render/bitmap_font.h"
 #include "render/overlay.h"
-#include "tests/render/pixel_probe.h"
-#include "tests/support/gl_test_window.h"
 
 #include <GL/gl.h>
 #include <algorithm>

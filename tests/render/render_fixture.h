@@ -3,8 +3,8 @@
 #pragma once
 
 #include "physics/newton.h"
+#include "physics_fixture.h"
 #include "render/fixed_gl_state.h"
-#include "tests/physics/physics_fixture.h"
 
 #include <GL/gl.h>
 #include <memory>

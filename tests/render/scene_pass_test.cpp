@@ -1,12 +1,12 @@
+#include "gl_test_window.h"
 #include "physics/ragdoll.h"
 #include "physics/static_box.h"
 #include "physics/uniform_random.h"
+#include "pixel_probe.h"
 #include "render/debug_view.h"
 #include "render/frame_capture.h"
 #include "render/scene_pass.h"
-#include "tests/render/pixel_probe.h"
-#include "tests/render/render_fixture.h"
-#include "tests/support/gl_test_window.h"
+#include "render_fixture.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

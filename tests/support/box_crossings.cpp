@@ -1,5 +1,5 @@
 // Segment-against-box clipping of each bone centre's path between two calls.
-#include "tests/support/box_crossings.h"
+#include "box_crossings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tests/support/gl_test_window.h"
+#include "gl_test_window.h"
 
 #include <cstring>
 #include <dlfcn.h>

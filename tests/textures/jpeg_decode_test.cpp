@@ -93,19 +93,41 @@ TEST(JpegDecode, NotAJpegIsRefused) {
         EXPECT_FALSE(DecodeJpeg(notJpegs[i])) << "case " << i;
 }
 
-TEST(JpegDecode, ImagesOverThePixelLimitAreRefused) {
-    const TJpegBytes jpeg = HalvesJpeg(64, 64, 32, Red, Blue);
-    EXPECT_FALSE(DecodeJpeg(jpeg, 64 * 64 - 1));
-    EXPECT_TRUE(DecodeJpeg(jpeg, 64 * 64));
-
-    // A small file whose frame header claims 65500 x 65500 pixels.
-    TJpegBytes lying = jpeg;
-    const std::size_t frame = FindMarker(lying, 0xC0);
-    for (std::size_t at : {frame + 5, frame + 7}) { // height, then width, big-endian
-        lying[at] = 0xFF;
-        lying[at + 1] = 0xDC;
+TEST(JpegDecode, ASideLongerThan4096PixelsIsRefused) {
+    // Small files whose frame header declares the size: the decoder would fill in the rest.
+    const TJpegBytes small = HalvesJpeg(16, 16, 8, Red, Blue);
+    const struct {
+        std::uint16_t width, height;
+        bool accepted;
+    } cases[] = {
+        {4096, 16, true},  {16, 4096, true},    {4097, 16, false},
+        {16, 4097, false}, {8192, 4096, false}, {65500, 65500, false},
+    };
+    for (const auto& c : cases) {
+        const auto image = DecodeJpeg(WithDeclaredSize(small, c.width, c.height));
+        EXPECT_EQ(image.has_value(), c.accepted) << c.width << " x " << c.height;
+        if (image) {
+            EXPECT_EQ(image->Pixels.size(), std::size_t{c.width} * c.height * 4);
+        }
     }
-    EXPECT_FALSE(DecodeJpeg(lying));
+    EXPECT_FALSE(DecodeJpeg(WithDeclaredSize(NoiseJpeg(16, 16, true), 4097, 16))) << "progressive";
+}
+
+TEST(JpegDecode, MoreThan100ScansAreRefused) {
+    const TJpegBytes progressive = NoiseJpeg(8, 8, true);
+    EXPECT_TRUE(DecodeJpeg(WithScans(progressive, 100)));
+    EXPECT_FALSE(DecodeJpeg(WithScans(progressive, 101)));
+    EXPECT_FALSE(DecodeJpeg(WithScans(progressive, 5000)));
+
+    // The scans of a thumbnail inside an application segment are not the file's own.
+    TJpegBytes thumbnails = {0xFF, 0xE1, 0x00, 0x00};
+    for (int i = 0; i < 200; ++i)
+        thumbnails.insert(thumbnails.end(), {0xFF, 0xDA, 0x00, 0x02});
+    thumbnails[2] = static_cast<std::uint8_t>((thumbnails.size() - 2) >> 8);
+    thumbnails[3] = static_cast<std::uint8_t>((thumbnails.size() - 2) & 0xFF);
+    TJpegBytes withThumbnails = WithScans(progressive, 100);
+    withThumbnails.insert(withThumbnails.begin() + 2, thumbnails.begin(), thumbnails.end());
+    EXPECT_TRUE(DecodeJpeg(withThumbnails));
 }
 
 // Every prefix of a valid file: refused, decoded with the missing part filled in, or a decoder
@@ -149,27 +171,6 @@ TEST(JpegDecode, FatalErrorAfterTheHeaderRaisesWithTheDecodersText) {
         FAIL() << "no error";
     } catch (const EJpegDecodeError& e) {
         EXPECT_NE(std::string(e.what()).find("SOF"), std::string::npos) << e.what();
-    }
-}
-
-TEST(JpegDecode, EndlessScansAreCutShort) {
-    // A progressive file whose first scan is repeated far more often than any encoder would:
-    // each repeat is only a warning to the decoder, so it would go on as long as the file does.
-    TJpegBytes jpeg = NoiseJpeg(8, 8, true);
-    const std::size_t scan = FindMarker(jpeg, 0xDA);
-    std::size_t end = scan + 2;
-    while (!(jpeg[end] == 0xFF && jpeg[end + 1] != 0x00 && (jpeg[end + 1] & 0xF8) != 0xD0))
-        ++end; // the next marker that is neither a stuffed byte nor a restart
-    const TJpegBytes firstScan(jpeg.begin() + scan, jpeg.begin() + end);
-    TJpegBytes repeats;
-    for (int i = 0; i < 1100; ++i)
-        repeats.insert(repeats.end(), firstScan.begin(), firstScan.end());
-    jpeg.insert(jpeg.begin() + end, repeats.begin(), repeats.end());
-    try {
-        DecodeJpeg(jpeg);
-        FAIL() << "no error";
-    } catch (const EJpegDecodeError& e) {
-        EXPECT_NE(std::string(e.what()).find("scans"), std::string::npos) << e.what();
     }
 }
 

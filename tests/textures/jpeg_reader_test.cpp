@@ -71,6 +71,8 @@ TEST_F(JpegReaderTest, FilesThatCannotBeLoadedAreReportedAndLeaveTheVariable) {
         WriteTestFile("empty.jpg", {}),
         WriteTestFile("text.jpg", {'h', 'e', 'l', 'l', 'o'}),
         folder + "/folder.jpg",
+        WriteTestFile("wide.jpg", WithDeclaredSize(HalvesJpeg(16, 16, 8, Red, Blue), 4097, 16)),
+        WriteTestFile("scans.jpg", WithScans(NoiseJpeg(8, 8, true), 101)),
     };
     for (const std::string& name : names) {
         messages.clear();

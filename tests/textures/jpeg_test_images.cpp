@@ -42,6 +42,41 @@ std::size_t FindMarker(const TJpegBytes& jpeg, std::uint8_t code, std::size_t fr
     throw std::runtime_error("marker not found");
 }
 
+TJpegBytes WithDeclaredSize(TJpegBytes jpeg, std::uint16_t width, std::uint16_t height) {
+    std::size_t frame = 0;
+    while (!(jpeg.at(frame) == 0xFF && (jpeg.at(frame + 1) == 0xC0 || jpeg.at(frame + 1) == 0xC2)))
+        ++frame;
+    // Length, precision, then height and width, big-endian.
+    jpeg.at(frame + 5) = static_cast<std::uint8_t>(height >> 8);
+    jpeg.at(frame + 6) = static_cast<std::uint8_t>(height & 0xFF);
+    jpeg.at(frame + 7) = static_cast<std::uint8_t>(width >> 8);
+    jpeg.at(frame + 8) = static_cast<std::uint8_t>(width & 0xFF);
+    return jpeg;
+}
+
+TJpegBytes WithScans(TJpegBytes jpeg, int scans) {
+    const std::size_t scan = FindMarker(jpeg, 0xDA);
+    std::size_t end = scan + 2;
+    while (!(jpeg.at(end) == 0xFF && jpeg.at(end + 1) != 0x00 && (jpeg.at(end + 1) & 0xF8) != 0xD0))
+        ++end; // the next marker that is neither a stuffed byte nor a restart
+    const TJpegBytes firstScan(jpeg.begin() + scan, jpeg.begin() + end);
+    const int repeats = scans - ScanCount(jpeg);
+    if (repeats < 0)
+        throw std::invalid_argument("the file has more scans already");
+    TJpegBytes added;
+    for (int i = 0; i < repeats; ++i)
+        added.insert(added.end(), firstScan.begin(), firstScan.end());
+    jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(end), added.begin(), added.end());
+    return jpeg;
+}
+
+int ScanCount(const TJpegBytes& jpeg) {
+    int scans = 0;
+    for (std::size_t i = 0; i + 1 < jpeg.size(); ++i)
+        scans += jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA;
+    return scans;
+}
+
 testing::AssertionResult IsNear(const std::vector<std::uint8_t>& pixels, std::size_t index,
                                 TRgb colour, int tolerance) {
     if ((index + 1) * 4 > pixels.size())

@@ -1,8 +1,8 @@
 // A GL window and a message-box sink that records what a reader shows, for the reader tests.
 #pragma once
 
+#include "gl_test_window.h"
 #include "platform/message_box.h"
-#include "tests/support/gl_test_window.h"
 
 #include <GL/gl.h>
 #include <cstdint>

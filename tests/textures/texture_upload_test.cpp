@@ -1,6 +1,6 @@
 // Texture creation, checked through GL's own state and texel read-back.
+#include "gl_test_window.h"
 #include "platform/checked_math.h"
-#include "tests/support/gl_test_window.h"
 #include "texture_probe.h"
 #include "textures/texture_upload.h"
 

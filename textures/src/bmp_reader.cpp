@@ -1,11 +1,10 @@
 // The BMP reader: file access, messages and upload around the GL-free decode step.
 #include "textures/bmp_reader.h"
 
-#include "platform/checked_math.h"
 #include "platform/file_read.h"
 #include "platform/message_box.h"
+#include "reader_upload.h"
 #include "textures/bmp_decode.h"
-#include "textures/texture_upload.h"
 
 #include <vector>
 
@@ -48,9 +47,5 @@ bool ReadBitmapFile(const std::string& fileName, TTextureName& texture) {
         ShowMessageBox(Caption, FaultText(decoded.Fault));
         return false;
     }
-    const TDecodedImage& image = decoded.Image;
-    texture = static_cast<TTextureName>(UploadTexture(CheckedNarrow<std::uint16_t>(image.Width),
-                                                      CheckedNarrow<std::uint16_t>(image.Height),
-                                                      GL_RGB, image.Pixels.data()));
-    return true;
+    return UploadReaderImage(decoded.Image, Caption, fileName, texture);
 }

@@ -5,31 +5,42 @@
 #include "platform/checked_math.h"
 
 #include <cstddef>
-#include <cstdio>
 #include <vector>
 
 namespace {
 
-// A progressive file may carry any number of scans, each refining the whole image: a small
-// hostile file could keep the decoder busy for minutes. Real encoders write about ten.
-constexpr int MaxScans = 1000;
-
-void LimitScans(j_common_ptr info) {
-    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= MaxScans)
-        return;
-    auto& errors = *reinterpret_cast<TJpegErrors*>(info->err);
-    std::snprintf(errors.Message, sizeof errors.Message, "More than %d scans", MaxScans);
-    LeaveJpegWork(errors);
+// Whether data has more than maxScans start-of-scan markers, found as libjpeg's marker reader
+// finds them: the segments that carry a length are stepped over whole (a thumbnail inside one
+// has scans of its own), and between them, in a scan's coded data or in garbage, a marker is
+// 0xFF followed by a code other than 0x00 (a stuffed byte), 0xFF (fill) or a restart.
+bool HasMoreScansThan(std::span<const std::uint8_t> data, int maxScans) {
+    int scans = 0;
+    std::size_t at = 2; // after the start of image
+    while (at + 1 < data.size()) {
+        const std::uint8_t code = data[at + 1];
+        if (data[at] != 0xFF || code == 0xFF || code == 0x00 || (code >= 0xD0 && code <= 0xD7)) {
+            ++at;
+            continue;
+        }
+        at += 2;
+        if (code == 0xD9) // end of image
+            break;
+        if (code == 0xD8 || code == 0x01) // no length follows
+            continue;
+        if (code == 0xDA && ++scans > maxScans)
+            return true;
+        if (at + 1 >= data.size())
+            break;
+        at += std::size_t{data[at]} << 8 | data[at + 1];
+    }
+    return false;
 }
 
-// One libjpeg decompressor with its error and progress handlers; destroyed on every path.
-// It must stay where it was built: libjpeg keeps pointers into it.
+// One libjpeg decompressor with its error handler; destroyed on every path. It must stay where
+// it was built: libjpeg keeps pointers into it.
 class TDecompressor {
 public:
-    TDecompressor() {
-        Info.err = InitJpegErrors(Errors);
-        Progress.progress_monitor = LimitScans;
-    }
+    TDecompressor() { Info.err = InitJpegErrors(Errors); }
     // Safe after a failed or partial jpeg_create_decompress: it frees what was allocated.
     ~TDecompressor() { jpeg_destroy_decompress(&Info); }
     TDecompressor(const TDecompressor&) = delete;
@@ -37,7 +48,6 @@ public:
 
     jpeg_decompress_struct Info{};
     TJpegErrors Errors{};
-    jpeg_progress_mgr Progress{};
 };
 
 // Adobe-style CMYK, as most writers store it: the ink values are inverted, so each stored
@@ -63,12 +73,11 @@ void RgbRowToRgba(const JSAMPLE* in, std::uint8_t* out, std::size_t width) {
 } // namespace
 
 std::optional<TDecodedImage> DecodeJpeg(std::span<const std::uint8_t> data,
-                                        std::uint64_t maxPixels) {
+                                        const TJpegLimits& limits) {
     TDecompressor jpeg;
     jpeg_decompress_struct& info = jpeg.Info;
     if (!RunGuarded(jpeg.Errors, [&] { jpeg_create_decompress(&info); }))
         throw EJpegDecodeError(jpeg.Errors.Message);
-    info.progress = &jpeg.Progress;
 
     // The header: failing here means the bytes are not a JPEG image we can read.
     const bool headerRead = RunGuarded(jpeg.Errors, [&] {
@@ -82,7 +91,8 @@ std::optional<TDecodedImage> DecodeJpeg(std::span<const std::uint8_t> data,
                      info.jpeg_color_space == JCS_RGB;
     if (!cmyk && !rgb)
         return std::nullopt;
-    if (std::uint64_t{info.image_width} * info.image_height > maxPixels)
+    if (info.image_width > limits.MaxSide || info.image_height > limits.MaxSide ||
+        HasMoreScansThan(data, limits.MaxScans))
         return std::nullopt;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
 

@@ -1,10 +1,10 @@
 // The TGA reader: file access, messages and upload around the GL-free decode step.
 #include "textures/tga_reader.h"
 
-#include "platform/checked_math.h"
+#include "platform/file_name.h"
 #include "platform/file_read.h"
 #include "platform/message_box.h"
-#include "textures/texture_upload.h"
+#include "reader_upload.h"
 #include "textures/tga_decode.h"
 
 #include <vector>
@@ -12,10 +12,6 @@
 namespace {
 
 const std::string ErrorCaption = "TGA File Error";
-
-std::string Quoted(const std::string& fileName) {
-    return '"' + fileName + '"';
-}
 
 std::string FaultText(TTargaFault fault, const std::string& fileName) {
     switch (fault) {
@@ -55,10 +51,5 @@ bool ReadTargaFile(const std::string& fileName, TTextureName& texture) {
         ShowMessageBox(ErrorCaption, FaultText(decoded.Fault, fileName));
         return false;
     }
-    const TDecodedImage& image = decoded.Image;
-    const GLenum format = image.BytesPerPixel == 4 ? GL_RGBA : GL_RGB;
-    texture = static_cast<TTextureName>(UploadTexture(CheckedNarrow<std::uint16_t>(image.Width),
-                                                      CheckedNarrow<std::uint16_t>(image.Height),
-                                                      format, image.Pixels.data()));
-    return true;
+    return UploadReaderImage(decoded.Image, ErrorCaption, fileName, texture);
 }

@@ -1,7 +1,9 @@
 // The program's controls, one row per input: the four the overlay's own lines name, in their
 // order, with the others after the left drag, so Escape stays last. The --help text and the
-// help overlay (F1) are made from this table and a test holds the README's controls table to
-// it, so a control added here shows up in all three.
+// help overlay (F1) are made from this table, and so are the Debian package's description and
+// the AppStream metainfo (read at configure time by desktop/CMakeLists.txt, which takes the rows
+// as written here, one TControl{"input", "action"} each); a test holds the README's controls
+// table to it. So a control added here shows up in all of them.
 #pragma once
 
 #include <array>

@@ -48,8 +48,10 @@ public:
 
     // Shows text in a message box titled Title() and returns once it is dismissed. While the
     // loop runs (Run or Dispatch) the box is owned by and modal to the main form, which takes
-    // no input meanwhile; before, it has no owner. With Fire, the box's loop fires the idle
-    // event as Run does, so frames go on behind it.
+    // no input meanwhile and is deactivated (its OnDeactivate fires) as the box opens, as when
+    // it loses the focus; before, it has no owner. With Fire, the box's loop fires the idle
+    // event as Run does, so frames go on behind it, until one raises an error: that error is
+    // shown and the box then waits for its answer with no frames behind it.
     void MessageBox(const std::string& text, TIdleWhileOpen idle = TIdleWhileOpen::Stop) const;
 
     TIdleEvent OnIdle;
@@ -64,10 +66,13 @@ private:
         }
     }
     void Idle(TForm& mainForm);
+    // Fires form's OnDeactivate, guarded, as a box opens over it.
+    void Deactivate(TForm& form) const;
     // Fires OnIdle once, guarded; done as OnIdle left it.
     void FireIdle(bool& done) const;
 
     std::string title_;
-    TForm* mainForm_ = nullptr; // the form whose loop runs now, if any
+    TForm* mainForm_ = nullptr;         // the form whose loop runs now, if any
     std::uint64_t dispatched_ = 0;
+    mutable bool deactivating_ = false; // Deactivate is running
 };

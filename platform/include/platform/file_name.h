@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+// A file name as messages show it: as passed, in double quotes.
+std::string Quoted(std::string_view name);
+
 // The path to open for a passed name: every '\' turned into '/'. A relative name whose first
 // component is "data" and which is not there below the working directory is looked for with
 // that component replaced by the program's data directory. Where neither place has it, the name

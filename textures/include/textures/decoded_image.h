@@ -6,8 +6,8 @@
 #include <vector>
 
 // The largest image file a reader reads; a larger one is refused from its size alone, before
-// it can fill memory. An uncompressed image of 2^25 pixels (8192 x 4096, the JPEG decoder's
-// limit) at 4 bytes a pixel takes half of it.
+// it can fill memory. An uncompressed image of 2^25 pixels (8192 x 4096) at 4 bytes a pixel
+// takes half of it.
 inline constexpr std::uintmax_t MaxImageFileBytes = std::uintmax_t{256} << 20;
 
 struct TDecodedImage {

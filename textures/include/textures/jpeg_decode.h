@@ -18,15 +18,25 @@ public:
         : std::runtime_error("JPEG decoding failed: " + decoderMessage) {}
 };
 
-// Larger images are refused like files that are not JPEGs at all: a lying header must not make
-// the decoder claim gigabytes. 2^25 pixels is 8192 x 4096, far beyond any texture we need.
-inline constexpr std::uint64_t MaxJpegPixels = std::uint64_t{1} << 25;
+// What no texture of ours needs is refused before decoding, like files that are not JPEGs at
+// all: a small file can declare a huge image, or carry scan after scan that each refine the
+// whole of it, and keep the decoder busy and its memory full for many seconds. The program
+// draws in a 640 x 480 window; real progressive files have about ten scans.
+inline constexpr std::uint32_t MaxJpegSide = 4096; // pixels, width and height alike
+inline constexpr int MaxJpegScans = 100;
+
+// What DecodeJpeg accepts at most: the program's limits unless a caller (the fuzz target) needs
+// lower ones.
+struct TJpegLimits {
+    std::uint32_t MaxSide = MaxJpegSide;
+    int MaxScans = MaxJpegScans;
+};
 
 // Decodes at full size to 8-bit RGB (grayscale gives red = green = blue; CMYK and YCCK are
 // converted as Adobe-style inverted CMYK) with libjpeg's default decompression settings, and
 // returns width x height RGBA pixels with alpha 255, bottom row first. Returns nothing when the
-// header is rejected (not a JPEG, no image) or the image has more than maxPixels pixels.
-// A fatal error after the header raises EJpegDecodeError; warnings such as data that ends early
-// are ignored and the decoder's recovery fills in the rest.
+// header is rejected (not a JPEG, no image), a side is longer than limits.MaxSide or the file has
+// more than limits.MaxScans scans. A fatal error after the header raises EJpegDecodeError; warnings
+// such as data that ends early are ignored and the decoder's recovery fills in the rest.
 std::optional<TDecodedImage> DecodeJpeg(std::span<const std::uint8_t> data,
-                                        std::uint64_t maxPixels = MaxJpegPixels);
+                                        const TJpegLimits& limits = {});

@@ -7,7 +7,8 @@
 
 // Reads the whole file, decodes it (jpeg_decode.h) and uploads it as GL_RGBA, storing the new
 // name into texture. A missing or unreadable file, one that is no regular file or is larger
-// than MaxImageFileBytes, or one that is no JPEG image we accept:
-// a "BMP Unit" message, False, texture untouched. A fatal error while decoding the image data
-// raises EJpegDecodeError; a side above 65535 pixels raises ERangeError.
+// than MaxImageFileBytes, one that is no JPEG image we accept, and a texture GL cannot create:
+// a "BMP Unit" message (for the texture, with GL's reason), False, texture untouched. A fatal
+// error while decoding the image data raises EJpegDecodeError; a side above 65535 pixels raises
+// ERangeError.
 bool ReadJpegFile(const std::string& fileName, TTextureName& texture);

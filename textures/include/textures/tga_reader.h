@@ -9,9 +9,9 @@
 
 // Reads the file (read-only), creates the texture through UploadTexture (GL_RGB for 24 bits,
 // GL_RGBA for 32) and stores its name into texture. A missing file (or no regular file: a
-// directory, FIFO or device), an image type, colour map or depth it cannot read and pixel data
-// that ends early are shown in a message box and give False with texture untouched. Raises
-// EInOutError when an existing file cannot be opened or read, is larger than MaxImageFileBytes or
-// holds fewer than 18 bytes, and EIntOverflow when width x height x bytes per pixel overflows.
-// Needs a current GL context.
+// directory, FIFO or device), an image type, colour map or depth it cannot read, pixel data that
+// ends early and a texture GL cannot create are shown in a message box and give False with
+// texture untouched. Raises EInOutError when an existing file cannot be opened or read, is larger
+// than MaxImageFileBytes or holds fewer than 18 bytes, and EIntOverflow when width x height x
+// bytes per pixel overflows. Needs a current GL context.
 bool ReadTargaFile(const std::string& fileName, TTextureName& texture);
