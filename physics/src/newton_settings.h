@@ -76,7 +76,7 @@ inline constexpr float kRestTime = 0.3f;    // s
 // A figure whose fastest point speeds up by more than this while it is slow is not settling but
 // starting to slide or topple, and does not come to rest (physics_stress woken_pile: dropped;
 // physics_bench: rest_s).
-inline constexpr float kRestSpeedRise = 0.1f; // units/s
+inline constexpr float kRestSpeedRise = 0.25f; // units/s
 // A figure rests only once the figures under or beside it are still too, unless it has been
 // still for this long itself (physics_bench: rest_s).
 inline constexpr float kRestTimeAlone = 2.0f; // s
