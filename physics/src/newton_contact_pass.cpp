@@ -38,23 +38,11 @@ void ReadContacts(NewtonWorld& world) {
     ContactRecord& record = world.contacts;
     record.FigureTouches.clear();
     record.HardHits.clear();
-    // Each figure's lists keep their storage from one sub-step to the next.
-    record.Figures.resize(world.ragdolls.size());
-    for (ContactRecord::FigureContacts& figure : record.Figures) {
-        figure.TouchesBox = figure.TouchesResting = false;
-        figure.DeepestIntoBox = 0;
-        figure.Pressed.clear();
-    }
+    record.Figures.assign(world.ragdolls.size(), {});
     for (int i = 0; i < world.dispatcher.getNumManifolds(); ++i) {
         btPersistentManifold& m = *world.dispatcher.getManifoldByIndexInternal(i);
         if (m.getNumContacts() == 0)
             continue;
-        // A bone pressed against a static body (a box, or a resting figure's bone).
-        const btCollisionObject* bodies[] = {m.getBody0(), m.getBody1()};
-        for (int side = 0; side < 2; ++side)
-            if (bodies[1 - side]->isStaticOrKinematicObject())
-                if (const NewtonRagDoll* figure = RagDollOf(bodies[side]))
-                    record.Figures[figure->index].Pressed.push_back(&m);
         NewtonRagDoll* a = RagDollOf(m.getBody0());
         NewtonRagDoll* b = RagDollOf(m.getBody1());
         if (a != nullptr && b != nullptr) {

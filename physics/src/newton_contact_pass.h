@@ -29,8 +29,6 @@ struct ContactRecord {
         bool TouchesBox = false;     // a bone touches one of the scene's boxes
         bool TouchesResting = false; // a bone touches a resting figure's
         btScalar DeepestIntoBox = 0; // how far a bone is pressed into a scene box (0: not at all)
-        // The manifolds between its bones and static bodies (valid as FigureTouch's are).
-        std::vector<btPersistentManifold*> Pressed;
 
         // Held by something that does not move this sub-step?
         bool TouchesStatic() const { return TouchesBox || TouchesResting; }

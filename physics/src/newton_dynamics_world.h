@@ -1,6 +1,12 @@
 // The world's sub-step: Bullet's discrete world, stepped by SubStep (newton_sub_step.cpp), which
-// names every stage in the order it runs and calls Bullet's own pieces (motion prediction,
-// collision detection, the solver, integration) between ours.
+// names every stage in the order it runs and calls Bullet's own pieces between ours:
+//  1. the held figure's pull (newton_grab.cpp)       8. separation in the air (newton_separation)
+//  2. the force-and-torque callbacks                 9. Bullet: the solver (joints: newton_joint)
+//  3. Bullet: motion prediction                     10. Bullet: integration
+//  4. sweeps against static bodies (static_sweeps)  11. box guard, position pass, guard again
+//  5. Bullet: broadphase, narrowphase (sided)           (newton_box_guard, newton_position_pass)
+//  6. the one contact pass (newton_contact_pass)    12. resting and waking (newton_rest)
+//  7. the end of flight (newton_flight)             13. escaped figures (newton_escape)
 #pragma once
 
 #include <btBulletDynamicsCommon.h>

@@ -150,9 +150,8 @@ void EndFlights(NewtonWorld& world);
 // newton_separation.cpp: moves figures that overlap each other in the air apart as whole
 // pieces, and keeps their contacts from throwing them apart.
 void SeparateOverlappingFigures(NewtonWorld& world);
-// newton_position_pass.cpp: closes the joints the solver left open or bent past a limit and
-// pushes bones sunk into static bodies back out, by moving the bones themselves (bones the box
-// guard put back stay where they are).
+// newton_position_pass.cpp: closes the joints the solver left open or bent past a limit, by
+// moving the bones themselves (bones the box guard put back stay where they are).
 // With onlyGuarded, only the figures with a bone the guard put back in this sub-step.
 void CorrectPositions(NewtonWorld& world, bool onlyGuarded);
 // newton_rest.cpp: wakes resting figures that were hit hard or whose support moved, and puts

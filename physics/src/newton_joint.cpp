@@ -9,7 +9,7 @@
 namespace {
 
 // Below this relative turn (rad/s) a joint's friction holds it in every direction.
-constexpr btScalar kStaticFrictionTurn = 0.5f;
+constexpr btScalar kStaticFrictionTurn = 0.0f;
 
 // A row that turns the parent about axis, and the child the other way, to undo excess.
 void AngularRow(btTypedConstraint::btConstraintInfo2& info, int row, const btVector3& axis,

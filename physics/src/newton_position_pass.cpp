@@ -1,15 +1,12 @@
-// The position pass: what the velocity solver left wrong in the figures' positions. In a hard
-// landing one bone is stopped at once by a box while the rest of its figure still moves at
-// 30 units/s; the solver cannot carry that through a chain of joints within its iterations, and
-// the joints come apart for a few sub-steps, or drag a bone deep into a bar. After the motion,
-// every joint of a moving figure that stands open wider than kJointSlack, or is bent past a limit
-// by more than kLimitSlack, is closed to that slack, and every bone sunk deeper than
-// kContactSlack into a static body is pushed back out at its contact points, by moving the bones
-// themselves, as a position-based solver does: each bone moves by its share (its inverse mass
-// and inertia at the point), static bodies not at all. The two alternate for a few passes, the
-// contacts first and the joints last, so that a figure settles with its joints closed where the
-// boxes let them close. Velocities stay as they are: the joint rows and the contacts bring them
-// together over the next sub-steps, and the correction makes no speed of its own.
+// The position pass: the joints the velocity solver left open. In a hard landing one bone is
+// stopped at once by a box while the rest of its figure still moves at 30 units/s; the solver
+// cannot carry that through a chain of joints within its iterations, and the joints come apart
+// for a few sub-steps. After the motion, every joint of a moving figure that stands open wider
+// than kJointSlack, or is bent past a limit by more than kLimitSlack, is closed to that slack by
+// moving the bones themselves, as a position-based solver does: each bone moves by its share (its
+// inverse mass and inertia at the joint) over a few passes, and bones the box guard has just put
+// back stay where it put them. Velocities stay as they are: the joint rows bring them together
+// over the next sub-steps, and the correction makes no speed of its own.
 #include "newton_internal.h"
 #include "newton_settings.h"
 
@@ -136,33 +133,6 @@ bool CloseJoint(const NewtonRagDollBone& bone, bool parentHeld) {
     return true;
 }
 
-// Pushes the moving bone of the manifold out of the static body where a point of it lies deeper
-// than the slack; true when it had to.
-bool PushOut(btPersistentManifold& manifold) {
-    const bool boneFirst = !manifold.getBody0()->isStaticOrKinematicObject();
-    Side bone{
-        *btRigidBody::upcast(
-            const_cast<btCollisionObject*>(boneFirst ? manifold.getBody0() : manifold.getBody1())),
-    };
-    bool pushed = false;
-    for (int i = 0; i < manifold.getNumContacts(); ++i) {
-        const btManifoldPoint& point = manifold.getContactPoint(i);
-        // The normal points from body 1 to body 0: out of the static body, towards the bone.
-        const btVector3 out = boneFirst ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
-        const btVector3& onStatic =
-            boneFirst ? point.getPositionWorldOnB() : point.getPositionWorldOnA();
-        const btVector3 onBone = bone.Body.getCenterOfMassTransform() *
-                                 (boneFirst ? point.m_localPointA : point.m_localPointB);
-        const btScalar depth = (onStatic - onBone).dot(out);
-        if (depth <= kContactSlack)
-            continue;
-        const btVector3 arm = onBone - bone.Body.getCenterOfMassPosition();
-        bone.Push(arm, out * ((depth - kContactSlack) / bone.Share(arm, out)));
-        pushed = true;
-    }
-    return pushed;
-}
-
 // What the boxes left open. The figure is put together around the bones the guard holds (each
 // parent brought to its held child, children first), then every other bone is brought to its
 // parent, parents first, and turned back within its limits. Bones are moved, not turned, to
@@ -205,14 +175,10 @@ void CorrectPositions(NewtonWorld& world, bool onlyGuarded) {
         if (onlyGuarded && std::none_of(ragdoll->bones.begin(), ragdoll->bones.end(),
                                         [](const auto& bone) { return Guarded(*bone->body); }))
             continue;
-        const std::vector<btPersistentManifold*>& pressed =
-            world.contacts.Figures[ragdoll->index].Pressed;
         // Each correction moves bones that others hold on to: a few passes settle a figure.
         bool moved = true;
         for (int pass = 0; pass < kPositionPasses && moved; ++pass) {
             moved = false;
-            for (btPersistentManifold* manifold : pressed)
-                moved = PushOut(*manifold) || moved;
             for (const auto& bone : ragdoll->bones)
                 if (bone->joint != nullptr)
                     moved = CloseJoint(*bone, false) || moved;

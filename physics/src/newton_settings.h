@@ -28,26 +28,24 @@ inline constexpr float kJointErp = 0.8f;
 
 // The position pass after the motion (newton_position_pass.cpp): a joint of a moving figure left
 // open wider than kJointSlack, or bent past a limit by more than kLimitSlack (radians), is closed
-// to that, and a bone sunk deeper than kContactSlack into a static body is pushed out to that, by
-// moving the bones themselves, in at most kPositionPasses passes over the figure. Smaller slacks
-// hold the joints tighter through hard landings and fast drags, and move the bones of a pile
-// about more often; kContactSlack must stay above the overlap of ordinary resting contacts
-// (physics_bench: worst_joint_gap, worst_limit_overshoot_deg; physics_stress: passed_through;
-// grab_bench: gap, limit).
+// to that by moving the bones themselves, in at most kPositionPasses passes over the figure.
+// Smaller slacks hold the joints tighter through hard landings and fast drags, and move the
+// bones of a pile about more often (physics_bench: worst_joint_gap, worst_limit_overshoot_deg,
+// rest_s; physics_stress: passed_through; grab_bench: gap, limit).
 inline constexpr float kJointSlack = 0.05f;
 inline constexpr float kLimitSlack = 0.17f; // 10 degrees
-inline constexpr float kContactSlack = 0.05f;
 inline constexpr int kPositionPasses = 8;
 // After the position pass, the box guard and the pass again for the figures the guard moved, at
 // most this often (physics_bench: worst_joint_gap).
 inline constexpr int kGuardRounds = 2;
 
 // Every body's contact friction; Bullet multiplies the two bodies' values, so bones slide on boxes
-// and on each other at 0.81 (Bullet's default body friction 0.5 gives 0.25). 0.5-1.2: higher
-// keeps figures that land on the pile from sliding off it over the walls and quiets a landing
-// sooner; a figure thrown along the floor stops sooner (physics_bench: off_floor, rest_s,
-// worst_joint_gap).
-inline constexpr float kBodyFriction = 0.9f;
+// and on each other at 0.49 (Bullet's default body friction 0.5 gives 0.25). Higher keeps figures
+// that land on the pile from sliding off it over the walls (0.5: 23 of 100 off the floor, 0.7:
+// 18, 0.9: 12-15), but leaves more figures resting where only friction holds them, which slip
+// when woken all at once, their contacts new (physics_stress woken_pile, three piles: 0.5: 5,
+// 0.7: 5, 0.9: 47 figures dropped). physics_bench: off_floor, rest_s; physics_stress.
+inline constexpr float kBodyFriction = 0.7f;
 
 // Friction in every joint: the largest torque it puts against the two bones turning about each
 // other. It takes the last of a swing out of a hanging limb or a nodding head, which would

@@ -54,7 +54,7 @@ void NewtonWorldGetState(const NewtonWorld* world, TWorldState& state) {
                                     ToArray(rigid.getAngularVelocity())});
         }
         state.RagDolls.push_back({NewtonRagDollGetPhase(ragdoll.get()), ragdoll->inFlight,
-                                  ragdoll->stillTime,
+                                  ragdoll->stillTime, ragdoll->stillSlowest,
                                   static_cast<std::uint32_t>(ragdoll->supports.size())});
         for (const NewtonRagDoll* support : ragdoll->supports)
             state.Supports.push_back(static_cast<std::int32_t>(support->index));
@@ -98,6 +98,7 @@ void NewtonWorldSetState(NewtonWorld* world, const TWorldState& state) {
                 EndFlight(ragdoll);
         }
         ragdoll.stillTime = saved.StillTime;
+        ragdoll.stillSlowest = saved.StillSlowest;
         if (saved.Phase == TRagDollPhase::Resting)
             RestRagDoll(ragdoll);
         else if (saved.Phase == TRagDollPhase::Lost)

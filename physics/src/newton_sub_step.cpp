@@ -33,11 +33,10 @@ void NewtonDynamicsWorld::SubStep() {
     Solve();
     // Bullet: the bodies move.
     Integrate();
-    // No bone centre into a scene box; then what the solver left wrong in the figures' positions
-    // (open joints, bones sunk into static bodies), with the bones the guard put back held
-    // where it put them. The position pass can move a centre into a box too: the guard again,
-    // and the pass again for the figures it touched, until the guard finds nothing (a few
-    // rounds at most); the guard has the last word.
+    // No bone centre into a scene box; then the joints the solver left open are closed by moving
+    // the bones, those the guard put back held where it put them. The position pass can move a
+    // centre into a box too: the guard again, and the pass again for the figures it touched, until
+    // the guard finds nothing (a few rounds at most); the guard has the last word.
     KeepBonesOutOfBoxes();
     CorrectPositions(World_, /*onlyGuarded=*/false);
     for (int round = 0; KeepBonesOutOfBoxes() && round < kGuardRounds; ++round)

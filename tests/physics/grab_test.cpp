@@ -256,6 +256,33 @@ TEST(Grab, AHeldPointMovedThreeUpArrivesWithinASecond) {
     }
 }
 
+// Dragged fast (a circle of radius 4 twice a second, as a quick hand does), held by the hand,
+// the head or the foot: no joint opens wider than 0.10 or bends more than 20 degrees past its
+// limit at any sub-step.
+TEST(Grab, AFastDragKeepsTheJointsClosed) {
+    const THold holds[] = {{"by the hand", 4, {1, 0, 0}},
+                           {"by the head", 2, {1, 0, 0}},
+                           {"by the foot", 8, {1, 0, 0}}};
+    for (const THold& hold : holds) {
+        SCOPED_TRACE(hold.What);
+        LyingFigure scene;
+        const TRagDollBone& bone = hold.BoneOf(scene.Figure);
+        const TVector3 start = scene.Grab(bone, hold.PointOn(bone));
+        float gap = 0, overshoot = 0;
+        for (int i = 1; i <= 3 * 60; ++i) {
+            const float turn = 2 * 2 * std::numbers::pi_v<float> * static_cast<float>(i) * kStep;
+            scene.Target(Add(start, {4 * std::sin(turn), 3, 4 * std::cos(turn) - 4}));
+            NewtonUpdate(scene.World.get(), kStep);
+            for (const TJointReading& j : NewtonRagDollReadJoints(scene.Figure.Handle)) {
+                gap = std::max(gap, j.Gap);
+                overshoot = std::max({overshoot, j.Swing - j.SwingLimit, j.Twist - j.TwistLimit});
+            }
+        }
+        EXPECT_LE(gap, 0.10f);
+        EXPECT_LE(overshoot * 180 / std::numbers::pi_v<float>, 20.0f);
+    }
+}
+
 // Let go, the figure flies on with the velocity it had: the step after the release changes it
 // by gravity alone.
 TEST(Grab, ReleaseKeepsTheVelocity) {

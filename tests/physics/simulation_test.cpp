@@ -143,11 +143,28 @@ TEST(Simulation, TwinsMadeAtOnePointFallApartWhole) {
     ResetUniformRandom();
     scene.Drop(0, 60, 0);
     scene.Drop(0, 60, 0);
+    std::vector<std::vector<TVector3>> startOffsets;
+    for (const auto& figure : scene.RagDolls) {
+        const TVector3 root = BodyCentre(figure->Spine0->Body);
+        auto& offsets = startOffsets.emplace_back();
+        for (const auto& bone : figure->Bones) {
+            const TVector3 c = BodyCentre(bone->Body);
+            offsets.push_back({c.x - root.x, c.y - root.y, c.z - root.z});
+        }
+    }
     scene.Run(1.5f);
     const TVector3 a = BodyCentre(scene.RagDolls[0]->Spine0->Body);
     const TVector3 b = BodyCentre(scene.RagDolls[1]->Spine0->Body);
     EXPECT_GT(Distance(a, b), 0.5f);
     for (const auto& figure : scene.RagDolls) {
+        // Each moved as one piece: every bone where it was against the figure's root.
+        for (std::size_t i = 0; i < figure->Bones.size(); ++i) {
+            const TVector3 now = BodyCentre(figure->Bones[i]->Body);
+            const TVector3 root = BodyCentre(figure->Spine0->Body);
+            const TVector3 made = startOffsets[&figure - &scene.RagDolls[0]][i];
+            EXPECT_LT(Distance({now.x - root.x, now.y - root.y, now.z - root.z}, made), 1e-3f)
+                << figure->Bones[i]->Name;
+        }
         ExpectJointsHeld(*figure, 0.001f, 0.1f);
         // Free fall for 1.5 s covers 11.0 units; the move apart is sideways or small.
         EXPECT_NEAR(BodyCentre(figure->Spine0->Body).y, 60 - 11.0f, 0.6f);
@@ -253,6 +270,56 @@ TEST(Simulation, FigureThrownDownHardEndsAboveTheFloor) {
     EXPECT_EQ(crossed, 0);
     for (const auto& bone : figure.Bones)
         EXPECT_GT(BodyCentre(bone->Body).y, kFloorTop) << bone->Name;
+}
+
+// One bone of 1 x 0.25 x 0.25 lying along x with its centre at centre, no joint, no gravity:
+// only contacts and pushes move it.
+NewtonBody* LoneBone(NewtonWorld* world, const TVector3& centre) {
+    NewtonRagDoll* ragdoll = NewtonCreateRagDoll(world);
+    NewtonRagDollBegin(ragdoll);
+    TMatrix4 pose{};
+    MatrixSetIdentity(pose);
+    MatrixSetTranslation(pose, MakeVector4(centre.x - 0.5f, centre.y, centre.z));
+    const TVector3 size{1, 0.25f, 0.25f};
+    NewtonBody* bone =
+        NewtonRagDollBoneGetBody(NewtonRagDollAddBone(ragdoll, nullptr, nullptr, 10, &pose, &size));
+    NewtonRagDollEnd(ragdoll);
+    return bone;
+}
+
+// A bone flying straight down at the floor at 100 units/s, two floor thicknesses a sub-step, is
+// stopped at the floor's surface by the sweep ahead of it, not caught inside the floor.
+TEST(Simulation, ABoneFlyingAtTheFloorStopsOnItsSurface) {
+    WorldPtr world = MakeWorld();
+    TTextureName texture = 0;
+    TBoxContainer boxes;
+    AddBox(boxes, world.get(), kFloorPosition, kFloorSize, {1, 1, 1}, &texture);
+    NewtonBody* bone = LoneBone(world.get(), {0, -2, 0});
+    const TVector3 down{0, -100 * kRagDollBoneMass / kStep, 0};
+    NewtonBodyAddForce(bone, &down);
+    float lowest = 1e9f;
+    for (int i = 0; i < 30; ++i) {
+        NewtonUpdate(world.get(), kStep);
+        lowest = std::min(lowest, BodyCentre(bone).y);
+    }
+    EXPECT_GT(lowest, kFloorTop + 0.1f); // half its thickness is 0.125
+}
+
+// A bone that has sunk past the middle of a bar it came onto from above is pushed back out on
+// top, where it came from, not on through the bottom, which is nearer.
+TEST(Simulation, ABoneSunkPastABarsMiddleGoesBackTheWayItCame) {
+    WorldPtr world = MakeWorld();
+    TTextureName texture = 0;
+    TBoxContainer boxes;
+    AddBox(boxes, world.get(), {0, 0, 0}, {5, 0.5f, 0.5f}, {1, 1, 1}, &texture);
+    NewtonBody* bone = LoneBone(world.get(), {0, 0.5f, 0});
+    NewtonUpdate(world.get(), kStep); // above the bar: the contact learns the side
+    TMatrix4 sunk = BodyMatrix(bone);
+    sunk[13] = -0.06f; // its centre just below the bar's middle, 0.435 deep from the top
+    NewtonBodySetMatrix(bone, &sunk);
+    for (int i = 0; i < 30; ++i)
+        NewtonUpdate(world.get(), kStep);
+    EXPECT_GT(BodyCentre(bone).y, 0.25f);
 }
 
 TEST(Simulation, ArmLandingAcrossABarStaysOnItsSide) {

@@ -1,0 +1,91 @@
+// What the sub-step's stages keep in the handles where nothing outside can see it: a figure in
+// flight stays in flight while it only touches another in flight, and a figure coming to rest on
+// another records it as a support whichever of the two the contacts name first.
+#include "newton_internal.h"
+#include "physics/ragdoll.h"
+#include "physics/static_box.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+#include <utility>
+
+namespace {
+
+constexpr float kStep = kNewtonSubStep;
+
+struct World {
+    NewtonWorld* Handle = NewtonCreate(nullptr, nullptr);
+    TTextureName Texture = 0;
+    TBoxContainer Boxes;
+    std::vector<std::unique_ptr<TRagDoll>> Figures;
+    World() { AddBox(Boxes, Handle, kFloorPosition, kFloorSize, {1, 1, 1}, &Texture); }
+    ~World() {
+        Figures.clear();
+        NewtonDestroy(Handle);
+    }
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    TRagDoll& Drop(const TVector3& at) {
+        return *Figures.emplace_back(std::make_unique<TRagDoll>(Handle, at));
+    }
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kStep); ++i)
+            NewtonUpdate(Handle, kStep);
+    }
+    bool Resting(const TRagDoll& figure) const {
+        return figure.Handle->state == RagDollState::Resting;
+    }
+    static float Height(const TRagDoll& figure) {
+        TMatrix4 m{};
+        NewtonBodyGetMatrix(figure.Spine1->Body, &m);
+        return m[13];
+    }
+};
+
+// Two figures made at one point touch each other from the first sub-step; both keep falling as
+// one piece each, their joints out of the solver, while they move apart.
+TEST(StageState, FiguresInFlightThatTouchEachOtherKeepFlying) {
+    World world;
+    TRagDoll& a = world.Drop({0, 60, 0});
+    TRagDoll& b = world.Drop({0, 60, 0});
+    world.Run(1.0f);
+    EXPECT_TRUE(a.Handle->inFlight);
+    EXPECT_TRUE(b.Handle->inFlight);
+}
+
+// A figure comes to rest lying on another that rests on the floor. The contacts between them name
+// the figure whose bodies joined the broadphase first as their first body, and a figure's bodies
+// join it again when it comes to rest: so the upper figure is named first when it was made before
+// the lower one came to rest, and second when it was made after. Either way it records the lower
+// one as its support.
+TEST(StageState, AFigureRestingOnAnotherRecordsItAsSupportWhicheverIsNamedFirst) {
+    // A figure lying on its side is a narrow ridge: a few drop points are tried until one stays.
+    constexpr std::pair<float, float> kOffsets[] = {{0.25f, -0.5f},  {0, 0},        {0.25f, -0.25f},
+                                                    {-0.25f, 0.25f}, {0.5f, -1.0f}, {-0.25f, 1.5f}};
+    for (const bool upperMadeFirst : {false, true}) {
+        SCOPED_TRACE(upperMadeFirst ? "upper made first" : "lower made first");
+        bool stacked = false;
+        for (const auto& [x, z] : kOffsets) {
+            World world;
+            TRagDoll* upper = upperMadeFirst ? &world.Drop({x, 6, z}) : nullptr;
+            TRagDoll& lower = world.Drop({0, -3.5f, 0});
+            for (int i = 0; i < 5 * 60 && !world.Resting(lower); ++i)
+                NewtonUpdate(world.Handle, kStep);
+            if (upper == nullptr)
+                upper = &world.Drop({x, -1.5f, z});
+            for (int i = 0; i < 10 * 60 && !world.Resting(*upper); ++i)
+                NewtonUpdate(world.Handle, kStep);
+            if (!world.Resting(*upper) || !world.Resting(lower) ||
+                world.Height(*upper) < world.Height(lower) + 0.2f)
+                continue; // it did not come to rest on the other
+            stacked = true;
+            const auto& supports = upper->Handle->supports;
+            EXPECT_NE(std::find(supports.begin(), supports.end(), lower.Handle), supports.end());
+            break;
+        }
+        EXPECT_TRUE(stacked) << "no drop point left a figure resting on the other";
+    }
+}
+
+} // namespace
