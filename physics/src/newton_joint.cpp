@@ -8,7 +8,8 @@
 
 namespace {
 
-// Below this relative turn (rad/s) a joint's friction holds it in every direction.
+// Below this relative turn (rad/s) a joint's friction holds it in every direction: 0, only a
+// joint that does not turn at all, as one just woken (higher left woken piles less balanced).
 constexpr btScalar kStaticFrictionTurn = 0.0f;
 
 // A row that turns the parent about axis, and the child the other way, to undo excess.
