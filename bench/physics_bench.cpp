@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <numbers>
 #include <optional>
@@ -168,7 +169,7 @@ struct RunResult {
 
 // Steps the layer's world and the baseline side by side, one step each in turn, so that both
 // see the same machine load; only the stepping itself is timed.
-RunResult Run(int count, const Phases& phases) {
+RunResult Run(int count, const Phases& phases, bool withBaseline) {
     RunResult result;
     const int wakeStart = phases[kWake].FirstStep;
     NewtonWorld* world = NewtonCreate(nullptr, nullptr);
@@ -205,7 +206,8 @@ RunResult Run(int count, const Phases& phases) {
         NewtonUpdate(world, kStep);
         const double ms = CpuMs() - start;
         start = CpuMs();
-        baseline.Step();
+        if (withBaseline)
+            baseline.Step();
         const double baselineMs = CpuMs() - start;
 
         const int passed = crossings.Update(figures);
@@ -234,9 +236,9 @@ RunResult Run(int count, const Phases& phases) {
     return result;
 }
 
-void Report(int count) {
+void Report(int count, bool withBaseline) {
     const Phases phases = PhasesFor(count);
-    const RunResult r = Run(count, phases);
+    const RunResult r = Run(count, phases, withBaseline);
     for (int p = 0; p < kPhaseCount; ++p) {
         const PhaseStats& s = r.Phases[p];
         const double seconds = double(s.Steps) / kStepsPerSecond;
@@ -251,9 +253,10 @@ void Report(int count) {
                     "max_joint_gap=%.4f max_limit_overshoot_deg=%.2f worst_joint_gap=%.4f "
                     "worst_limit_overshoot_deg=%.2f below_floor=%d nan=%d awake=%d "
                     "off_floor=%d passed_through=%d\n",
-                    count, phases[p].Name, seconds, ms, baseline, ms / baseline, usPerAwakeBone,
-                    e.MaxGap, e.MaxOvershootDeg, w.MaxGap, w.MaxOvershootDeg, e.BelowFloor, w.NaN,
-                    e.Awake, e.OffFloor, s.PassedThrough);
+                    count, phases[p].Name, seconds, ms, baseline,
+                    baseline > 0 ? ms / baseline : 0.0, usPerAwakeBone, e.MaxGap, e.MaxOvershootDeg,
+                    w.MaxGap, w.MaxOvershootDeg, e.BelowFloor, w.NaN, e.Awake, e.OffFloor,
+                    s.PassedThrough);
         std::fprintf(stderr, "  worst step: below_floor=%d awake=%d slowest_step_ms=%.2f\n",
                      w.BelowFloor, w.Awake, s.SlowestStepMs);
     }
@@ -267,13 +270,19 @@ void Report(int count) {
 } // namespace
 
 // With no arguments: 1, 10 and 100 figures; otherwise the figure counts given.
+// --no-baseline leaves plain Bullet out (its ratio then reads 0): for large counts it costs far
+// more than the layer and tells nothing about how the layer's cost grows.
 int main(int argc, char** argv) {
-    std::vector<int> counts{1, 10, 100};
-    if (argc > 1) {
-        counts.clear();
-        for (int i = 1; i < argc; ++i)
+    std::vector<int> counts;
+    bool withBaseline = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-baseline") == 0)
+            withBaseline = false;
+        else
             counts.push_back(std::max(1, std::atoi(argv[i])));
     }
+    if (counts.empty())
+        counts = {1, 10, 100};
     for (int count : counts)
-        Report(count);
+        Report(count, withBaseline);
 }
