@@ -143,8 +143,6 @@ void RunModal(TMessageBoxWindow& box, const TMessageBoxOwner& owner) {
         ~Pop() { open.pop_back(); }
     } pop{open};
 
-    // A key already held (the Return that asked for this message) is not the answer to it.
-    TakeHeldBoxKeys();
     TakeFocus(box);
     SDL_Event event;
     while (!box.Closed()) {
@@ -189,6 +187,9 @@ void ShowMessageBox(const TMessageBoxOwner& owner, const std::string& caption,
         WriteToStderr(caption, text);
         return;
     }
+    // A key already held when the message is asked for (the Return that asked for it) is not
+    // the answer to it; one pressed once the box is up is, however soon.
+    TakeHeldBoxKeys();
     std::unique_ptr<TMessageBoxWindow> box;
     try {
         box = std::make_unique<TMessageBoxWindow>(*face, caption, text, owner.Window);

@@ -16,12 +16,16 @@ message_box() {
         awk -v main="$(printf '0x%x' "$wid")" '$2 == "\"Vorrix\":" && $1 != main { print $1; exit }'
 }
 
-# wait_for_box TENTHS: the box's window id, once one is there; fails after TENTHS/10 seconds.
+# wait_for_box TENTHS: the box's window id, once one is there and shown; fails after TENTHS/10
+# seconds.
 wait_for_box() {
     local tenths=$1 box
     while :; do
         box=$(message_box)
-        [ -n "$box" ] && echo "$box" && return 0
+        if [ -n "$box" ] && xwininfo -id "$box" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+            echo "$box"
+            return 0
+        fi
         [ "$tenths" -gt 0 ] || return 1
         tenths=$((tenths - 1))
         sleep 0.1
