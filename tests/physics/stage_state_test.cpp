@@ -2,6 +2,7 @@
 // flight stays in flight while it only touches another in flight, and a figure coming to rest on
 // another records it as a support whichever of the two the contacts name first.
 #include "newton_internal.h"
+#include "newton_settings.h"
 #include "physics/ragdoll.h"
 #include "physics/static_box.h"
 
@@ -52,6 +53,29 @@ TEST(StageState, FiguresInFlightThatTouchEachOtherKeepFlying) {
     world.Run(1.0f);
     EXPECT_TRUE(a.Handle->inFlight);
     EXPECT_TRUE(b.Handle->inFlight);
+}
+
+// The resting stage alone, given the contacts it reads: two still figures, one lying on the other,
+// come to rest together; the upper one takes the lower as its support, never the other way round
+// (the lower one would wake whenever the figure on it stirs), whichever the contacts name first.
+TEST(StageState, TheFigureBelowIsTheSupportWhicheverTheContactsNameFirst) {
+    for (const bool upperNamedFirst : {false, true}) {
+        SCOPED_TRACE(upperNamedFirst ? "upper named first" : "lower named first");
+        World world;
+        NewtonRagDoll* const lower = world.Drop({0, -3.5f, 0}).Handle;
+        NewtonRagDoll* const upper = world.Drop({0, -2.5f, 0}).Handle;
+        for (NewtonRagDoll* figure : {lower, upper})
+            figure->stillTime = newton_settings::kRestTime;
+        // The normal points from Second towards First: up when First is on top.
+        world.Handle->contacts.FigureTouches = {
+            upperNamedFirst ? ContactRecord::FigureTouch{upper, lower, 1.0f, nullptr}
+                            : ContactRecord::FigureTouch{lower, upper, -1.0f, nullptr}};
+        UpdateResting(*world.Handle);
+        ASSERT_EQ(lower->state, RagDollState::Resting);
+        ASSERT_EQ(upper->state, RagDollState::Resting);
+        EXPECT_EQ(upper->supports, std::vector<NewtonRagDoll*>{lower});
+        EXPECT_TRUE(lower->supports.empty());
+    }
 }
 
 // A figure comes to rest lying on another that rests on the floor. The contacts between them name
