@@ -407,3 +407,25 @@ TEST(Grab, DraggingASnaggedFigureAcrossTheBarsPullsNoLimbThrough) {
             EXPECT_EQ(inside, 0) << "bone centres seen inside a box, over all steps";
         }
 }
+
+// A figure held up by the head and moved half a unit sideways swings after the hand and then
+// hangs still: the pull damps the whole figure's motion, not only the held point's. Three seconds
+// on, its centre moves slower than 0.05 units/s (at half that damping, about twice as fast).
+TEST(Grab, AFigureHeldUpAndMovedSidewaysComesToAStop) {
+    LyingFigure scene;
+    const TRagDollBone& head = *scene.Figure.Head;
+    const TVector3 above = Add(scene.Grab(head, {0, 0, 0}), {0, 3, 0});
+    scene.Target(above);
+    scene.Run(8.0f);
+    scene.Target(Add(above, {0.5f, 0, 0}));
+    scene.Run(3.0f);
+    TVector3 before = FigureCentre(scene.Figure);
+    float fastest = 0;
+    for (int i = 0; i < 60; ++i) {
+        NewtonUpdate(scene.World.get(), kStep);
+        const TVector3 now = FigureCentre(scene.Figure);
+        fastest = std::max(fastest, Distance(now, before) / kStep);
+        before = now;
+    }
+    EXPECT_LT(fastest, 0.05f);
+}
