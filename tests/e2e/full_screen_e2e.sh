@@ -56,20 +56,7 @@ round "196 108 640 480" "no window manager"
 quit_with_escape 1
 
 # The same on a private X server with a window manager, the window first moved and resized.
-command -v openbox >/dev/null || fail "openbox is not installed (tools/install-deps.sh)"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || fail "the private X server did not start"
-export DISPLAY=":$(cat "$tmp/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-trap 'cleanup; kill "$wm" "$xvfb" 2>/dev/null || true' EXIT
-deadline=$((SECONDS + 10))
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the window manager did not start"
-    sleep 0.1
-done
+with_window_manager
 
 : >"$trace"
 start_program
