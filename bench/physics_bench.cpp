@@ -205,10 +205,12 @@ RunResult Run(int count, const Phases& phases, bool withBaseline) {
         double start = CpuMs();
         NewtonUpdate(world, kStep);
         const double ms = CpuMs() - start;
-        start = CpuMs();
-        if (withBaseline)
+        double baselineMs = 0;
+        if (withBaseline) {
+            start = CpuMs();
             baseline.Step();
-        const double baselineMs = CpuMs() - start;
+            baselineMs = CpuMs() - start;
+        }
 
         const int passed = crossings.Update(figures);
         landing.Update(step);
