@@ -230,7 +230,8 @@ void SpawnsApart() {
 
 // The program's spawn sequence, one figure every 0.2 s, until every figure rests (at most 60 s);
 // then every figure is woken at once. Figures that had come to rest out of balance move: those
-// with a bone that drops more than 0.3 within 3 s are counted.
+// with a bone that drops more than 0.3 within 3 s are counted. off_floor: figures off the floor
+// once the pile rests.
 void WokenPile(const char* name, int count, int skip) {
     Stress s;
     for (int i = 0; i < skip; ++i)
@@ -252,6 +253,7 @@ void WokenPile(const char* name, int count, int skip) {
     for (int i = 0; i < 60 * 60 && !resting(); ++i)
         s.Update(kStep, crossings);
     const double restSeconds = s.Simulated - lastDrop;
+    const int offFloor = s.OffTheFloor();
     std::vector<float> heights;
     for (const auto& f : s.Figures)
         for (const auto& b : f->Bones)
@@ -269,8 +271,8 @@ void WokenPile(const char* name, int count, int skip) {
         dropped += drops ? 1 : 0;
     }
     std::printf("stress case=%s figures=%zu dropped=%d rest_after_last_drop_s=%.1f "
-                "passed_through=%d fastest_bone=%.1f sim_s=%.1f ms=%.0f\n",
-                name, s.Figures.size(), dropped, restSeconds, s.PassedThrough, s.Fastest,
+                "off_floor=%d passed_through=%d fastest_bone=%.1f sim_s=%.1f ms=%.0f\n",
+                name, s.Figures.size(), dropped, restSeconds, offFloor, s.PassedThrough, s.Fastest,
                 s.Simulated, s.Ms);
     std::fflush(stdout);
 }

@@ -40,21 +40,6 @@ NewtonBody* NewtonWorldGetGrabbedBody(const NewtonWorld* world) {
 
 namespace {
 
-struct FigureMotion {
-    btScalar Mass;
-    btVector3 Velocity; // of the centre of mass
-};
-
-FigureMotion MotionOf(const NewtonRagDoll& ragdoll) {
-    btScalar mass = 0;
-    btVector3 momentum(0, 0, 0);
-    for (const auto& bone : ragdoll.bones) {
-        mass += bone->body->mass;
-        momentum += bone->body->mass * bone->body->rigid->getLinearVelocity();
-    }
-    return {mass, momentum / mass};
-}
-
 // How the velocity of the body's point at arm (from its centre) answers an impulse there, the
 // body taken alone: K * impulse. A point off a thin bone's axis turns it easily about that axis
 // and answers fast.

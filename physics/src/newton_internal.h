@@ -61,7 +61,7 @@ struct NewtonRagDoll {
     std::size_t index = 0; // in the world's ragdolls
     RagDollState state = RagDollState::New;
     float stillTime = 0.0f;    // how long every bone has been slow
-    float stillSlowest = 0.0f; // the slowest its fastest point went in that time
+    float stillSlowest = 0.0f; // the slowest its centre of mass went in that time
     // In free flight as one piece since it was made: its joints are left out of the solver
     // (newton_flight.cpp).
     bool inFlight = false;
@@ -125,6 +125,14 @@ NewtonBody* CreateDynamicBody(NewtonWorld* world, NewtonCollision* collision, fl
 // Takes every body and joint of the ragdoll out of the simulation for good; they keep their
 // matrices.
 void LoseRagDoll(NewtonRagDoll* ragdoll);
+
+// A figure's mass and the velocity of its centre of mass.
+struct FigureMotion {
+    btScalar Mass;
+    btVector3 Velocity;
+};
+FigureMotion MotionOf(const NewtonRagDoll& ragdoll);
+
 // Makes a resting (or lost) ragdoll move again.
 void WakeRagDoll(NewtonRagDoll* ragdoll);
 // Turns a moving ragdoll's bodies static and takes its joints out: it rests.

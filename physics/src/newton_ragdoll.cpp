@@ -143,6 +143,16 @@ NewtonBody* NewtonRagDollBoneGetBody(NewtonRagDollBone* bone) {
     return bone->body;
 }
 
+FigureMotion MotionOf(const NewtonRagDoll& ragdoll) {
+    btScalar mass = 0;
+    btVector3 momentum(0, 0, 0);
+    for (const auto& bone : ragdoll.bones) {
+        mass += bone->body->mass;
+        momentum += bone->body->mass * bone->body->rigid->getLinearVelocity();
+    }
+    return {mass, momentum / mass};
+}
+
 void LoseRagDoll(NewtonRagDoll* ragdoll) {
     if (ragdoll->state == RagDollState::Resting)
         WakeRagDoll(ragdoll);

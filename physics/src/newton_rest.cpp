@@ -44,18 +44,19 @@ bool IsStill(const NewtonRagDoll& ragdoll) {
     return true;
 }
 
-// A figure is still while every bone is slow and it is not speeding up: one that starts to slide
-// or topple out of balance would otherwise come to rest at the start of its fall.
+// A figure is still while every bone is slow and its centre of mass does not speed up: one that
+// starts to slide or topple out of balance would otherwise come to rest at the start of its
+// fall. (Its bones' own speeds would not do: a limb that shivers in place would keep it awake.)
 void UpdateStillness(NewtonRagDoll& ragdoll) {
-    const float fastest = FastestPoint(ragdoll);
+    const float speed = float(MotionOf(ragdoll).Velocity.length());
     if (!IsStill(ragdoll) ||
-        (ragdoll.stillTime > 0 && fastest > ragdoll.stillSlowest + kRestSpeedRise)) {
+        (ragdoll.stillTime > 0 && speed > ragdoll.stillSlowest + kRestSpeedRise)) {
         ragdoll.stillTime = 0;
-        ragdoll.stillSlowest = fastest;
+        ragdoll.stillSlowest = speed;
         return;
     }
     ragdoll.stillTime += kSubStep;
-    ragdoll.stillSlowest = std::min(ragdoll.stillSlowest, fastest);
+    ragdoll.stillSlowest = std::min(ragdoll.stillSlowest, speed);
 }
 
 bool ReadyToRest(const NewtonRagDoll& ragdoll) {

@@ -68,13 +68,13 @@ inline constexpr float kLimitBias = 0.3f;
 // spends under kRestLinear at the top of a hop, so that nothing rests in mid-air; lower speed
 // bounds and longer times keep a pile awake longer (physics_bench: impact ratio, rest_s), higher
 // speed bounds freeze limbs that still slide (physics_stress woken_pile: dropped).
-inline constexpr float kRestLinear = 1.0f;  // units/s
-inline constexpr float kRestAngular = 5.0f; // rad/s
+inline constexpr float kRestLinear = 0.5f;  // units/s
+inline constexpr float kRestAngular = 2.5f; // rad/s
 inline constexpr float kRestTime = 0.3f;    // s
-// A figure whose fastest point speeds up by more than this while it is slow is not settling but
+// A figure whose centre of mass speeds up by more than this while it is slow is not settling but
 // starting to slide or topple, and does not come to rest (physics_stress woken_pile: dropped;
 // physics_bench: rest_s).
-inline constexpr float kRestSpeedRise = 0.25f; // units/s
+inline constexpr float kRestSpeedRise = 0.1f; // units/s
 // A figure rests only once the figures under or beside it are still too, unless it has been
 // still for this long itself (physics_bench: rest_s).
 inline constexpr float kRestTimeAlone = 2.0f; // s

@@ -22,7 +22,7 @@ struct TWorldState {
         TRagDollPhase Phase = TRagDollPhase::Moving;
         bool InFlight = false;      // falling as one piece since it was made
         float StillTime = 0;        // how long every bone has been slow
-        float StillSlowest = 0;     // the slowest its fastest point went in that time
+        float StillSlowest = 0;     // the slowest its centre of mass went in that time
         std::uint32_t Supports = 0; // how many entries of Supports are its own, in order
     };
     std::vector<TBody> Bodies;          // every ragdoll's bones, ragdoll by ragdoll, bone order
