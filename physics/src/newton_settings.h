@@ -6,6 +6,8 @@
 
 #include "physics/newton.h"
 
+#include <numbers>
+
 namespace newton_settings {
 
 // Fixed internal sub-step, seconds. Everything below is tuned for it; shorter sub-steps cost
@@ -25,6 +27,12 @@ inline constexpr int kSolverIterations = 10;
 // Error reduction of the joints' positional part (Bullet's default is 0.2), 0.2-0.9: higher
 // closes a joint pulled apart by an impact within fewer sub-steps (physics_bench: gap).
 inline constexpr float kJointErp = 0.8f;
+
+// The most a body turns in one sub-step (radians): a quarter turn, 47 rad/s at 60 sub-steps a
+// second. Faster spins come from a small bone clipped by a box's edge, and wrench its joints past
+// their limits (physics_bench impact: worst_limit_overshoot_deg 35.8 -> 18.7, worst_joint_gap
+// 0.16 -> 0.05); half of it left the pile resting later (rest_s 6.4 -> 8.9).
+inline constexpr float kMaxTurnPerSubStep = 0.25f * std::numbers::pi_v<float>;
 
 // The position pass after the motion (newton_position_pass.cpp): a joint of a moving figure left
 // open wider than kJointSlack, or bent past a limit by more than kLimitSlack (radians), is closed

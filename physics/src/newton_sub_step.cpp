@@ -89,6 +89,15 @@ void NewtonDynamicsWorld::Solve() {
 }
 
 void NewtonDynamicsWorld::Integrate() {
+    // A bone turns at most a quarter turn in a sub-step, as other engines cap it: a hand clipped by
+    // a bar's edge would otherwise spin at 100 rad/s and wrench its joints past their limits.
+    const btScalar fastestTurn = kMaxTurnPerSubStep / kSubStep;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        const btScalar turn = body.getAngularVelocity().length();
+        if (turn > fastestTurn)
+            body.setAngularVelocity(body.getAngularVelocity() * (fastestTurn / turn));
+    }
     integrateTransforms(kSubStep);
 }
 

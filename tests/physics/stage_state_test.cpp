@@ -4,6 +4,7 @@
 #include "newton_internal.h"
 #include "newton_settings.h"
 #include "physics/ragdoll.h"
+#include "physics/ragdoll_spawn.h"
 #include "physics/static_box.h"
 
 #include <algorithm>
@@ -20,7 +21,13 @@ struct World {
     TTextureName Texture = 0;
     TBoxContainer Boxes;
     std::vector<std::unique_ptr<TRagDoll>> Figures;
-    World() { AddBox(Boxes, Handle, kFloorPosition, kFloorSize, {1, 1, 1}, &Texture); }
+    // The floor alone, or the whole scene with its bars.
+    explicit World(bool withBars = false) {
+        if (withBars)
+            AddSceneBoxes(Boxes, Handle, &Texture);
+        else
+            AddBox(Boxes, Handle, kFloorPosition, kFloorSize, {1, 1, 1}, &Texture);
+    }
     ~World() {
         Figures.clear();
         NewtonDestroy(Handle);
@@ -110,6 +117,35 @@ TEST(StageState, AFigureRestingOnAnotherRecordsItAsSupportWhicheverIsNamedFirst)
         }
         EXPECT_TRUE(stacked) << "no drop point left a figure resting on the other";
     }
+}
+
+// Figures thrown down at the bars at 100 units/s: bones clipped by a bar's edge would spin at
+// up to 100 rad/s and wrench their joints past the limits; none turns faster than a quarter turn
+// in a sub-step, and some get that fast.
+TEST(StageState, NoBoneTurnsMoreThanAQuarterTurnInASubStep) {
+    World world(/*withBars=*/true);
+    for (int i = 0; i < 8; ++i) {
+        TVector3 at = NextSpawnPosition();
+        at.y = 12;
+        world.Drop(at);
+    }
+    world.Run(0.2f);
+    for (const auto& figure : world.Figures)
+        for (const auto& bone : figure->Bones) {
+            const TVector3 down{0, -100 * kRagDollBoneMass / kStep, 0};
+            NewtonBodyAddForce(bone->Body, &down);
+        }
+    const float fastestTurn = newton_settings::kMaxTurnPerSubStep / kStep;
+    float fastest = 0;
+    for (int i = 0; i < 2 * 60; ++i) {
+        NewtonUpdate(world.Handle, kStep);
+        for (const auto& figure : world.Figures)
+            for (const auto& bone : figure->Bones)
+                fastest =
+                    std::max(fastest, float(bone->Body->rigid->getAngularVelocity().length()));
+    }
+    EXPECT_LE(fastest, fastestTurn * 1.001f);
+    EXPECT_GE(fastest, fastestTurn * 0.5f) << "nothing spun fast";
 }
 
 } // namespace

@@ -34,7 +34,7 @@ TEST(WorldState, BringsBackPosesVelocitiesAndPhases) {
                       return !AnyAwake(resting) &&
                              NewtonRagDollGetPhase(lost.Handle) == TRagDollPhase::Lost;
                   },
-                  15.0f),
+                  30.0f),
               0)
         << "the figures did not settle and leave";
     const TVector3 below = BodyCentre(resting.Spine1->Body);
