@@ -85,6 +85,9 @@ void RestRagDoll(NewtonRagDoll& ragdoll) {
         body.setAngularVelocity(btVector3(0, 0, 0));
         body.clearForces();
         dynamics.addRigidBody(&body); // as a static body: no pairs with other static ones
+        // Asleep, as Bullet keeps static bodies: a moving body's "never sleeps" state would have
+        // its bounds worked out again in every sub-step, for every resting bone.
+        body.forceActivationState(ISLAND_SLEEPING);
     }
     ragdoll.state = RagDollState::Resting;
     dynamics.StaticBodiesChanged();
