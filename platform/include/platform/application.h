@@ -72,7 +72,7 @@ private:
     void FireIdle(bool& done) const;
 
     std::string title_;
-    TForm* mainForm_ = nullptr;         // the form whose loop runs now, if any
+    TForm* mainForm_ = nullptr; // the form whose loop runs now, if any
     std::uint64_t dispatched_ = 0;
     mutable bool deactivating_ = false; // Deactivate is running
 };
