@@ -5,10 +5,13 @@
 // scene or other resting figures). It keeps the list of those supports, and it moves again when
 // - a moving body hits it faster than a set speed,
 // - a force or torque is added to one of its bodies from outside,
-// - one of its supports moves (a figure it came to rest on or against, or a moving one that
-//   got under it since): so waking spreads through a pile as far as things actually move, and
-//   nothing is left hovering or pinning a moving figure under it.
-// A figure that lands gently on top of or beside a resting one leaves it resting.
+// - one of its supports moves (a figure it came to rest on or against): so waking spreads
+//   through a pile as far as things actually move, and nothing is left hovering or pinning a
+//   moving figure under it,
+// - a figure lying on it moves: a static body bears no weight, so a figure that rested under one
+//   still tumbling onto it would never carry that one's weight, and a pile woken all at once
+//   would sink under the weight its lower figures never carried.
+// A figure that lands gently beside a resting one leaves it resting.
 #include "newton_internal.h"
 #include "newton_settings.h"
 
@@ -125,6 +128,15 @@ void UpdateResting(NewtonWorld& world) {
                     wake.push_back(ragdoll.get());
                     break;
                 }
+    for (const ContactRecord::FigureTouch& touch : contacts.FigureTouches) {
+        // The normal points from Second towards First: up when First is on top.
+        if (touch.Up > kOnTopCosine && touch.Second->state == RagDollState::Resting &&
+            Moves(*touch.First))
+            wake.push_back(touch.Second);
+        else if (touch.Up < -kOnTopCosine && touch.First->state == RagDollState::Resting &&
+                 Moves(*touch.Second))
+            wake.push_back(touch.First);
+    }
     // Waking changes the world's pairs and manifolds: only after the scan.
     for (NewtonRagDoll* ragdoll : wake)
         if (ragdoll->state == RagDollState::Resting)

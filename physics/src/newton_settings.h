@@ -94,10 +94,11 @@ inline constexpr float kRestTimeAlone = 2.0f; // s
 // (physics_bench: impact ratio); higher ones let landings pass unfelt.
 inline constexpr float kWakeSpeed = 12.0f; // units/s
 
-// A resting figure moves again as soon as a figure it lies on or leans against moves faster
-// than this at any point. Lower values wake a pile further for each landing (physics_bench:
-// impact ratio, rest_s); it must stay low enough that nothing is left hovering or frozen out of
-// balance (the resting tests: a support pushed away, a woken settled pile).
+// A resting figure moves again as soon as a figure it lies on or leans against, or one lying on
+// it, moves faster than this at any point. Lower values wake a pile further for each landing
+// (physics_bench: impact ratio, rest_s); it must stay low enough that nothing is left hovering or
+// frozen out of balance (the resting tests: a support pushed away, a woken settled pile), and
+// that the figures under one still settling carry its weight (physics_stress woken_pile: dropped).
 inline constexpr float kSupportWakeSpeed = 2.0f; // units/s
 // A figure counts as lying on top of another where their contact normal is within 45 degrees
 // of straight up: it leans on the other without holding it up.

@@ -1,6 +1,7 @@
 // What the sub-step's stages keep in the handles where nothing outside can see it: a figure in
-// flight stays in flight while it only touches another in flight, and a figure coming to rest on
-// another records it as a support whichever of the two the contacts name first.
+// flight stays in flight while it only touches another in flight, a figure coming to rest on
+// another records it as a support whichever of the two the contacts name first, and a resting
+// figure wakes while one lying on it moves.
 #include "newton_internal.h"
 #include "newton_settings.h"
 #include "physics/ragdoll.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace {
@@ -83,6 +85,40 @@ TEST(StageState, TheFigureBelowIsTheSupportWhicheverTheContactsNameFirst) {
         EXPECT_EQ(upper->supports, std::vector<NewtonRagDoll*>{lower});
         EXPECT_TRUE(lower->supports.empty());
     }
+}
+
+// The resting stage alone: a resting figure wakes while a figure lying on it moves (a static body
+// bears no weight, so it would never carry what settles on it), whichever the contacts name first;
+// one that only stirs on it, or moves beside it, leaves it resting.
+TEST(StageState, ARestingFigureWakesWhileAFigureOnItMoves) {
+    const float fast = 2 * newton_settings::kSupportWakeSpeed;
+    const float slow = 0.5f * newton_settings::kSupportWakeSpeed;
+    struct Case {
+        const char* Name;
+        float Up; // of the normal from the resting figure towards the moving one
+        float Speed;
+        bool Wakes;
+    };
+    constexpr float kSide = 0;
+    const Case cases[] = {{"on it, moving", 1, fast, true},
+                          {"on it, stirring", 1, slow, false},
+                          {"beside it, moving", kSide, fast, false}};
+    for (const Case& c : cases)
+        for (const bool movingNamedFirst : {false, true}) {
+            SCOPED_TRACE(std::string(c.Name) + (movingNamedFirst ? ", named first" : ", second"));
+            World world;
+            NewtonRagDoll* const resting = world.Drop({0, -3.5f, 0}).Handle;
+            NewtonRagDoll* const moving = world.Drop({0, -2.5f, 0}).Handle;
+            RestRagDoll(*resting);
+            for (const auto& bone : moving->bones)
+                bone->body->rigid->setLinearVelocity(btVector3(c.Speed, 0, 0));
+            // The normal points from Second towards First.
+            world.Handle->contacts.FigureTouches = {
+                movingNamedFirst ? ContactRecord::FigureTouch{moving, resting, c.Up, nullptr}
+                                 : ContactRecord::FigureTouch{resting, moving, -c.Up, nullptr}};
+            UpdateResting(*world.Handle);
+            EXPECT_EQ(resting->state, c.Wakes ? RagDollState::Moving : RagDollState::Resting);
+        }
 }
 
 // A figure comes to rest lying on another that rests on the floor. The contacts between them name
