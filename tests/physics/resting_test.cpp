@@ -1,5 +1,5 @@
 // Resting figures: they come to rest, wake when hit or pushed or when what holds them up moves,
-// and stay put for gentle landings.
+// and stay where they lie under gentle landings.
 #include "physics/uniform_random.h"
 #include "physics_fixture.h"
 
@@ -69,22 +69,24 @@ TEST(Simulation, RestingFigureWakesWhenHit) {
     }
 }
 
-// A figure settling gently onto a resting one leaves it where it lies: resting figures wake
-// only for real hits, not for the jostling of the pile around them.
-TEST(Simulation, RestingFigureIgnoresAGentleLanding) {
+// A figure settling gently onto a resting one wakes it, so that it carries the other's weight (a
+// resting figure's bodies are static and bear none), but leaves it where it lies: the landing
+// may push a limb aside, not move the body by a bone's thickness; the two come to rest together.
+TEST(Simulation, AGentleLandingLeavesTheRestingFigureWhereItLies) {
     RestingFigureOnFloor rest;
     NewtonWorld* world = rest.world.get();
     TRagDoll& lower = *rest.lower;
     ASSERT_FALSE(AnyAwake(lower)) << "did not come to rest in 5 s";
-    const TMatrix4 rested = BodyMatrix(lower.Spine1->Body);
+    const TVector3 pelvis = BodyCentre(lower.Spine0->Body);
+    const TVector3 chest = BodyCentre(lower.Spine1->Body);
 
     TRagDoll upper(world, StackingDropPoint(-1.5f)); // lands on it at about 4 units/s
-    for (int i = 0; i < 5 * 60; ++i) {
-        NewtonUpdate(world, kStep);
-        ASSERT_FALSE(AnyAwake(lower)) << "woken after " << i + 1 << " steps";
-    }
-    EXPECT_EQ(BodyMatrix(lower.Spine1->Body), rested);
-    EXPECT_FALSE(AnyAwake(upper)) << "the upper figure did not come to rest";
+    ASSERT_GT(RunUntil(
+                  world, [&] { return !AnyAwake(upper) && !AnyAwake(lower); }, 10.0f),
+              0.0f)
+        << "the two did not come to rest";
+    EXPECT_LT(Distance(BodyCentre(lower.Spine0->Body), pelvis), 0.25f);
+    EXPECT_LT(Distance(BodyCentre(lower.Spine1->Body), chest), 0.25f);
     EXPECT_GT(BodyCentre(upper.Spine1->Body).y, BodyCentre(lower.Spine1->Body).y + 0.2f)
         << "the upper figure did not land on the lower one";
 }
