@@ -66,6 +66,21 @@ bool ReadyToRest(const NewtonRagDoll& ragdoll) {
     return ragdoll.state == RagDollState::Moving && ragdoll.stillTime >= kRestTime;
 }
 
+// Two touching figures where one lies on the other (their contact normal within 45 degrees of
+// up); both null where they touch side by side.
+struct Stacked {
+    NewtonRagDoll* Upper = nullptr;
+    NewtonRagDoll* Lower = nullptr;
+};
+Stacked StackedOf(const ContactRecord::FigureTouch& touch) {
+    // The normal points from Second towards First: up when First is on top.
+    if (touch.Up > kOnTopCosine)
+        return {touch.First, touch.Second};
+    if (touch.Up < -kOnTopCosine)
+        return {touch.Second, touch.First};
+    return {};
+}
+
 void AddSupport(NewtonRagDoll& ragdoll, NewtonRagDoll& support) {
     if (std::find(ragdoll.supports.begin(), ragdoll.supports.end(), &support) ==
         ragdoll.supports.end())
@@ -129,13 +144,10 @@ void UpdateResting(NewtonWorld& world) {
                     break;
                 }
     for (const ContactRecord::FigureTouch& touch : contacts.FigureTouches) {
-        // The normal points from Second towards First: up when First is on top.
-        if (touch.Up > kOnTopCosine && touch.Second->state == RagDollState::Resting &&
-            Moves(*touch.First))
-            wake.push_back(touch.Second);
-        else if (touch.Up < -kOnTopCosine && touch.First->state == RagDollState::Resting &&
-                 Moves(*touch.Second))
-            wake.push_back(touch.First);
+        const Stacked stacked = StackedOf(touch);
+        if (stacked.Lower != nullptr && stacked.Lower->state == RagDollState::Resting &&
+            Moves(*stacked.Upper))
+            wake.push_back(stacked.Lower);
     }
     // Waking changes the world's pairs and manifolds: only after the scan.
     for (NewtonRagDoll* ragdoll : wake)
@@ -150,10 +162,11 @@ void UpdateResting(NewtonWorld& world) {
     // Waking destroyed the manifolds of the figures it woke; the touches' figures stay valid.
     auto touchesOf = [&](const NewtonRagDoll& ragdoll, auto&& visit) {
         for (const ContactRecord::FigureTouch& touch : contacts.FigureTouches) {
-            if (touch.First == &ragdoll && !(touch.Up < -kOnTopCosine))
-                visit(*touch.Second);
-            else if (touch.Second == &ragdoll && !(touch.Up > kOnTopCosine))
-                visit(*touch.First);
+            NewtonRagDoll* const other = touch.First == &ragdoll    ? touch.Second
+                                         : touch.Second == &ragdoll ? touch.First
+                                                                    : nullptr;
+            if (other != nullptr && StackedOf(touch).Upper != other)
+                visit(*other);
         }
     };
     for (const auto& ragdoll : world.ragdolls) {
