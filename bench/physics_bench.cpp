@@ -72,6 +72,7 @@ struct PhaseStats {
     double BaselineMs = 0; // the same in plain Bullet
     double SlowestStepMs = 0;
     long long AwakeBoneSteps = 0; // awake bones summed over the phase's steps
+    long long ContactSteps = 0;   // touching contact points summed over the phase's steps
     int PassedThrough = 0;
     PileState End;   // at the phase's last step
     PileState Worst; // the worst of every step, impacts included
@@ -190,6 +191,7 @@ RunResult Run(int count, const Phases& phases, bool withBaseline) {
     TBoxCrossings crossings(boxes);
     LandingWatch landing;
     landing.Watch(figures.back().get());
+    std::vector<TContactReading> contacts;
 
     for (int step = 0;; ++step) {
         if (step > 0 && step % kSpawnEverySteps == 0 && static_cast<int>(figures.size()) < count) {
@@ -228,6 +230,8 @@ RunResult Run(int count, const Phases& phases, bool withBaseline) {
         s.PassedThrough += passed;
         const PileState state = Sample(figures);
         s.AwakeBoneSteps += state.Awake;
+        NewtonWorldReadContacts(world, contacts);
+        s.ContactSteps += static_cast<long long>(contacts.size());
         s.Worst.Merge(state);
         s.End = state;
         if (phase == kWake && resting)
@@ -248,17 +252,21 @@ void Report(int count, bool withBaseline) {
         // What one awake bone costs in one sub-step: flat as figures are added, unless
         // something grows with their square.
         const double usPerAwakeBone = s.AwakeBoneSteps > 0 ? s.Ms * 1e3 / s.AwakeBoneSteps : 0;
+        // How crowded the awake bones are: a deeper pile gives each more contacts to solve, so
+        // its cost per awake bone grows with the pile's depth, not with the count of figures.
+        const double contactsPerAwakeBone =
+            s.AwakeBoneSteps > 0 ? double(s.ContactSteps) / double(s.AwakeBoneSteps) : 0;
         const PileState& e = s.End;
         const PileState& w = s.Worst; // every step's, impacts in flight included
         std::printf("physics ragdolls=%d phase=%s sim_s=%.2f ms_per_sim_s=%.2f "
                     "baseline_ms_per_sim_s=%.2f ratio=%.3f us_per_awake_bone_step=%.3f "
-                    "max_joint_gap=%.4f max_limit_overshoot_deg=%.2f worst_joint_gap=%.4f "
-                    "worst_limit_overshoot_deg=%.2f below_floor=%d nan=%d awake=%d "
-                    "off_floor=%d passed_through=%d\n",
+                    "contacts_per_awake_bone=%.2f max_joint_gap=%.4f max_limit_overshoot_deg=%.2f "
+                    "worst_joint_gap=%.4f worst_limit_overshoot_deg=%.2f below_floor=%d nan=%d "
+                    "awake=%d off_floor=%d passed_through=%d\n",
                     count, phases[p].Name, seconds, ms, baseline,
-                    baseline > 0 ? ms / baseline : 0.0, usPerAwakeBone, e.MaxGap, e.MaxOvershootDeg,
-                    w.MaxGap, w.MaxOvershootDeg, e.BelowFloor, w.NaN, e.Awake, e.OffFloor,
-                    s.PassedThrough);
+                    baseline > 0 ? ms / baseline : 0.0, usPerAwakeBone, contactsPerAwakeBone,
+                    e.MaxGap, e.MaxOvershootDeg, w.MaxGap, w.MaxOvershootDeg, e.BelowFloor, w.NaN,
+                    e.Awake, e.OffFloor, s.PassedThrough);
         std::fprintf(stderr, "  worst step: below_floor=%d awake=%d slowest_step_ms=%.2f\n",
                      w.BelowFloor, w.Awake, s.SlowestStepMs);
     }
