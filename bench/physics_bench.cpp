@@ -252,8 +252,9 @@ void Report(int count, bool withBaseline) {
         // What one awake bone costs in one sub-step: flat as figures are added, unless
         // something grows with their square.
         const double usPerAwakeBone = s.AwakeBoneSteps > 0 ? s.Ms * 1e3 / s.AwakeBoneSteps : 0;
-        // How crowded the awake bones are: a deeper pile gives each more contacts to solve, so
-        // its cost per awake bone grows with the pile's depth, not with the count of figures.
+        // How crowded the awake bones are: in a deeper pile each touches more others and costs
+        // more to solve. A cost per awake bone that grows faster than this grows with something
+        // else.
         const double contactsPerAwakeBone =
             s.AwakeBoneSteps > 0 ? double(s.ContactSteps) / double(s.AwakeBoneSteps) : 0;
         const PileState& e = s.End;
