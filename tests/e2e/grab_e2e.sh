@@ -27,11 +27,15 @@ figure() { "$probe" figure "$tmp/$1.ppm"; }
 read -r count x y px py < <(figure lying)
 [ "$count" -gt 30 ] || fail "the figure is not in the picture ($count pixels)"
 
-# Take hold of it where it shows and carry it 200 pixels up, in steps as a hand does.
+# Take hold of it where it shows and carry it 200 pixels up, in steps as a hand does. Straight up
+# it can meet the bars of the tower behind it, which stop it short (as they should) or catch it
+# when it falls; so the carry also goes to the left of the picture's centre, where the air above
+# the floor is free from the figure's height to the top of the tower.
 xdotool mousemove --window "$wid" --sync "$px" "$py"
 xdotool mousedown 3
+step_x=$(((200 - px) / 20))
 for _ in $(seq 20); do
-    xdotool mousemove_relative --sync -- 0 -10
+    xdotool mousemove_relative --sync -- "$step_x" -10
     sleep 0.05
 done
 # It follows the cursor up: held there, its picture stops changing well above where it lay.
