@@ -30,12 +30,14 @@ read -r count x y px py < <(figure lying)
 # Take hold of it where it shows and carry it 200 pixels up, in steps as a hand does. Straight up
 # it can meet the bars of the tower behind it, which stop it short (as they should) or catch it
 # when it falls; so the carry also goes to the left of the picture's centre, where the air above
-# the floor is free from the figure's height to the top of the tower.
+# the floor is free from the figure's height to the top of the tower: all the way to the left
+# in the first half, before it is as high as the tower's lowest bars.
 xdotool mousemove --window "$wid" --sync "$px" "$py"
 xdotool mousedown 3
-step_x=$(((200 - px) / 20))
-for _ in $(seq 20); do
-    xdotool mousemove_relative --sync -- "$step_x" -10
+step_x=$(((200 - px) / 10))
+for step in $(seq 20); do
+    [ "$step" -le 10 ] && dx=$step_x || dx=0
+    xdotool mousemove_relative --sync -- "$dx" -10
     sleep 0.05
 done
 # It follows the cursor up: held there, its picture stops changing well above where it lay.
