@@ -11,9 +11,9 @@ start_program
 xdotool mousemove --window "$wid" --sync 600 450 # in the window, away from the figure
 landed landed
 # Tilt the camera to 15 degrees above the floor first (a left drag of 120 px up), so that
-# carrying the figure up the screen lifts it nearly straight up into free air. Seen from the
-# start-up camera the same carry also takes it 3 units back, into the bars, where it can hang on
-# one and drop only a little when let go.
+# carrying the figure up the screen lifts it nearly straight up. Seen from the start-up camera
+# the same carry also takes it 3 units back, into the bars, where it can hang on one and drop
+# only a little when let go.
 xdotool mousedown 1
 xdotool mousemove_relative --sync -- 0 -120
 xdotool mouseup 1
@@ -28,15 +28,15 @@ read -r count x y px py < <(figure lying)
 [ "$count" -gt 30 ] || fail "the figure is not in the picture ($count pixels)"
 
 # Take hold of it where it shows and carry it 200 pixels up, in steps as a hand does. Straight up
-# it can meet the bars of the tower behind it, which stop it short (as they should) or catch it
-# when it falls; so the carry also goes to the left of the picture's centre, where the air above
-# the floor is free from the figure's height to the top of the tower: all the way to the left
-# in the first half, before it is as high as the tower's lowest bars.
+# it can meet the tower's bars, which stop it short or catch it when it falls; so in the first
+# half, below the lowest bars, the carry also goes over to clear_x, left of the tower, where the
+# air is free up to the tower's top.
+clear_x=200
 xdotool mousemove --window "$wid" --sync "$px" "$py"
 xdotool mousedown 3
-step_x=$(((200 - px) / 10))
+step_x=$(((clear_x - px) / 10))
 for step in $(seq 20); do
-    [ "$step" -le 10 ] && dx=$step_x || dx=0
+    dx=$((step <= 10 ? step_x : 0))
     xdotool mousemove_relative --sync -- "$dx" -10
     sleep 0.05
 done
