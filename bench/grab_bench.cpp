@@ -4,6 +4,8 @@
 // reaches against the floor, and what holding costs per sub-step.
 //
 //   grab_bench           every case
+#include "bone_digest.h"
+#include "cpu_clock.h"
 #include "physics/newton_diagnostics.h"
 #include "physics/ragdoll.h"
 #include "physics/static_box.h"
@@ -12,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -23,11 +25,8 @@ namespace {
 constexpr float kStep = 1.0f / 60;
 constexpr int kStepsPerSecond = 60;
 
-double CpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
+// Every case's bone matrices as its world ends, for a change that must leave the physics as it is.
+TBoneDigest gDigest;
 
 struct Vec {
     double x = 0, y = 0, z = 0;
@@ -76,6 +75,7 @@ struct World {
 
     World() { AddSceneBoxes(Boxes, Handle, &FloorTexture); }
     ~World() {
+        gDigest.Add(RagDolls);
         RagDolls.clear();
         NewtonDestroy(Handle);
     }
@@ -325,9 +325,9 @@ void CostCases() {
                     Grab(world, *world.RagDolls.back()->Head, {0, 0, 0});
                     SetTarget(world, {0, 150, 0});
                 }
-                const double start = CpuMs();
+                const double start = ThreadCpuMs();
                 world.Run(kSteps);
-                ms[holding] += (CpuMs() - start) / (kRuns * kSteps);
+                ms[holding] += (ThreadCpuMs() - start) / (kRuns * kSteps);
             }
         std::printf("  one figure in the air: falling %.4f ms, held %.4f ms, the pull %+.4f ms\n",
                     ms[0], ms[1], ms[1] - ms[0]);
@@ -348,13 +348,13 @@ void CostCases() {
             if (holding)
                 Grab(world, *figure.Head, {0, 0, 0});
             constexpr int kSteps = 6 * kStepsPerSecond;
-            const double start = CpuMs();
+            const double start = ThreadCpuMs();
             for (int step = 0; step < kSteps; ++step) {
                 const double t = step * double(kStep);
                 SetTarget(world, {4 * std::cos(t), 4 + std::sin(2 * t), 4 * std::sin(t)});
                 world.Run(1);
             }
-            ms[holding] = (CpuMs() - start) / kSteps;
+            ms[holding] = (ThreadCpuMs() - start) / kSteps;
         }
         std::printf("  %d figures at rest: left alone %.3f ms, one dragged across the others "
                     "%.3f ms\n",
@@ -369,5 +369,6 @@ int main() {
     FastDragCases();
     PushIntoBoxCases();
     CostCases();
+    std::printf("digest=%016llx\n", static_cast<unsigned long long>(gDigest.Value()));
     return 0;
 }

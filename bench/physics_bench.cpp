@@ -6,7 +6,9 @@
 // the last drop, settled 10 s from 30 s after it, and wake: one more figure dropped onto the
 // settled pile, until every figure rests again (at most 30 s). rest_s is the simulated time from
 // the last figure's landing until every figure first rests.
+#include "bone_digest.h"
 #include "box_crossings.h"
+#include "cpu_clock.h"
 #include "bullet_baseline.h"
 #include "physics/newton_diagnostics.h"
 #include "physics/ragdoll_spawn.h"
@@ -18,7 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
+#include <cstdint>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -77,13 +79,6 @@ struct PhaseStats {
     PileState End;   // at the phase's last step
     PileState Worst; // the worst of every step, impacts included
 };
-
-// This thread's processor time: steadier than the wall clock on a shared machine.
-double CpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
 
 bool AboveTheFloor(const TMatrix4& m) {
     return std::abs(m[12]) < kFloorHalfWidth && std::abs(m[14]) < kFloorHalfWidth;
@@ -166,6 +161,7 @@ int PhaseOf(const Phases& phases, int step) {
 struct RunResult {
     PhaseStats Phases[kPhaseCount];
     std::optional<double> RestSeconds; // from the last landing until every figure rests
+    std::uint64_t Digest = 0;          // of every bone matrix, once a simulated second
 };
 
 // Steps the layer's world and the baseline side by side, one step each in turn, so that both
@@ -192,6 +188,7 @@ RunResult Run(int count, const Phases& phases, bool withBaseline) {
     LandingWatch landing;
     landing.Watch(figures.back().get());
     std::vector<TContactReading> contacts;
+    TBoneDigest digest;
 
     for (int step = 0;; ++step) {
         if (step > 0 && step % kSpawnEverySteps == 0 && static_cast<int>(figures.size()) < count) {
@@ -204,16 +201,18 @@ RunResult Run(int count, const Phases& phases, bool withBaseline) {
         if (phase < 0 && step >= wakeStart)
             break;
 
-        double start = CpuMs();
+        double start = ThreadCpuMs();
         NewtonUpdate(world, kStep);
-        const double ms = CpuMs() - start;
+        const double ms = ThreadCpuMs() - start;
         double baselineMs = 0;
         if (withBaseline) {
-            start = CpuMs();
+            start = ThreadCpuMs();
             baseline.Step();
-            baselineMs = CpuMs() - start;
+            baselineMs = ThreadCpuMs() - start;
         }
 
+        if (step % kStepsPerSecond == 0)
+            digest.Add(figures);
         const int passed = crossings.Update(figures);
         landing.Update(step);
         const bool resting = AllResting(figures);
@@ -237,6 +236,8 @@ RunResult Run(int count, const Phases& phases, bool withBaseline) {
         if (phase == kWake && resting)
             break;
     }
+    digest.Add(figures);
+    result.Digest = digest.Value();
     figures.clear();
     NewtonDestroy(world);
     return result;
@@ -275,6 +276,8 @@ void Report(int count, bool withBaseline) {
         std::printf("physics ragdolls=%d rest_s=%.2f\n", count, *r.RestSeconds);
     else
         std::printf("physics ragdolls=%d rest_s=never\n", count);
+    std::printf("physics ragdolls=%d digest=%016llx\n", count,
+                static_cast<unsigned long long>(r.Digest));
     std::fflush(stdout);
 }
 

@@ -6,6 +6,7 @@
 // woken pile, figures that drop), and the processor time.
 // Usage: physics_stress [case ...] (all cases without arguments).
 #include "box_crossings.h"
+#include "cpu_clock.h"
 #include "physics/newton_diagnostics.h"
 #include "physics/ragdoll_spawn.h"
 #include "physics/uniform_random.h"
@@ -24,11 +25,6 @@ namespace {
 constexpr float kStep = kNewtonSubStep;
 constexpr float kAboveTheBars = 9.0f; // the highest bar's top is 8.25
 
-double CpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
 
 TVector3 Centre(const TRagDollBone& bone) {
     TMatrix4 m{};
@@ -86,9 +82,9 @@ struct Stress {
         for (const auto& f : Figures)
             for (const auto& b : f->Bones)
                 before.push_back(Centre(*b));
-        const double start = CpuMs();
+        const double start = ThreadCpuMs();
         NewtonUpdate(World, seconds);
-        Ms += CpuMs() - start;
+        Ms += ThreadCpuMs() - start;
         const float advanced = std::min(seconds, 8 * kStep);
         Simulated += advanced;
         std::size_t i = 0;
