@@ -25,8 +25,7 @@ void ShowHistoryEntry(TProgramState& state) {
     const THistoryEntry& entry = state.History.AtCursor();
     if (entry.RagDollCount() != state.RagDolls.size())
         BuildScene(state, entry.RagDollCount());
-    else
-        state.HeldFigure.Release(state.World);
+    state.HeldFigure.Release(state.World);
     // The figures dropped so far fix where the sequence stands; an entry that disagrees was not
     // taken from this scene.
     if (UniformRandomSeed() != entry.RandomSeed)
@@ -34,6 +33,8 @@ void ShowHistoryEntry(TProgramState& state) {
                                std::to_string(entry.RandomSeed) + ") is not the rebuilt scene's (" +
                                std::to_string(UniformRandomSeed()) + ")");
     NewtonWorldSetState(state.World, entry.World);
+    // The entry may have been taken while a figure was held; going back in time lets go of it.
+    NewtonWorldReleaseGrab(state.World);
 }
 
 } // namespace

@@ -26,6 +26,9 @@ public:
     // One fixed sub-step of kSubStep.
     void SubStep();
 
+    // The speculative contacts of the last sub-step's sweeps go.
+    void ForgetSpeculativeContacts() { releasePredictiveContacts(); }
+
     // The scene's static boxes, which no bone centre may enter.
     void AddSceneBox(const btCollisionObject* box);
     // A static body was added, removed or moved (a box placed, a figure come to rest or woken):

@@ -122,6 +122,13 @@ TMatrix4 ToMatrix(const btTransform& t);
 NewtonBody* CreateDynamicBody(NewtonWorld* world, NewtonCollision* collision, float mass,
                               const btTransform& centre);
 
+// Takes every body and joint out of Bullet and empties its broadphase and solver, so that
+// PutIntoSimulation can build them again in a fixed order: the scene's static bodies in the
+// order they were made, then each ragdoll's bodies and joints as its state has them (moving,
+// resting as static bodies, lost: left out).
+void TakeOutOfSimulation(NewtonWorld& world);
+void PutIntoSimulation(NewtonWorld& world);
+
 // Takes every body and joint of the ragdoll out of the simulation for good; they keep their
 // matrices.
 void LoseRagDoll(NewtonRagDoll* ragdoll);

@@ -52,6 +52,55 @@ TMatrix4 ToMatrix(const btTransform& t) {
     return m;
 }
 
+void TakeOutOfSimulation(NewtonWorld& world) {
+    NewtonDynamicsWorld& dynamics = world.dynamics;
+    dynamics.ForgetSpeculativeContacts();
+    for (int i = dynamics.getNumConstraints() - 1; i >= 0; --i)
+        dynamics.removeConstraint(dynamics.getConstraint(i));
+    for (int i = dynamics.getNumCollisionObjects() - 1; i >= 0; --i)
+        dynamics.removeCollisionObject(dynamics.getCollisionObjectArray()[i]);
+    // Empty now: the tree, the proxy numbering and the stages start again as in a new world.
+    world.broadphase.resetPool(&world.dispatcher);
+    world.solver.reset();
+}
+
+void PutIntoSimulation(NewtonWorld& world) {
+    NewtonDynamicsWorld& dynamics = world.dynamics;
+    for (const auto& body : world.bodies)
+        if (body->ragdoll == nullptr)
+            dynamics.addRigidBody(body->rigid.get());
+    for (const auto& ragdoll : world.ragdolls) {
+        if (ragdoll->state == RagDollState::Lost)
+            continue;
+        const bool moving = ragdoll->state == RagDollState::Moving;
+        for (const auto& bone : ragdoll->bones) {
+            btRigidBody& rigid = *bone->body->rigid;
+            if (moving) {
+                rigid.setCollisionFlags(rigid.getCollisionFlags() &
+                                        ~btCollisionObject::CF_STATIC_OBJECT);
+                rigid.setMassProps(bone->body->mass, bone->body->inertia);
+            } else {
+                rigid.setMassProps(0, btVector3(0, 0, 0));
+                rigid.setCollisionFlags(rigid.getCollisionFlags() |
+                                        btCollisionObject::CF_STATIC_OBJECT);
+            }
+            rigid.updateInertiaTensor();
+            dynamics.addRigidBody(&rigid);
+            rigid.forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+            rigid.setDeactivationTime(0);
+        }
+        if (!moving)
+            continue;
+        for (const auto& bone : ragdoll->bones)
+            if (bone->joint != nullptr) {
+                bone->joint->setEnabled(!ragdoll->inFlight);
+                dynamics.addConstraint(bone->joint.get(),
+                                       /*disableCollisionsBetweenLinkedBodies=*/true);
+            }
+    }
+    dynamics.StaticBodiesChanged();
+}
+
 NewtonWorld* NewtonCreate(void* mallocFnt, void* freeFnt) {
     if (mallocFnt != nullptr || freeFnt != nullptr)
         throw std::invalid_argument("NewtonCreate: custom allocators are not supported");

@@ -3,6 +3,11 @@
 #include "physics/newton_state.h"
 #include "physics_fixture.h"
 
+#include "physics/uniform_random.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -83,6 +88,100 @@ TEST(WorldState, RestoredPileStaysWhereItWas) {
     EXPECT_TRUE(scene.AllResting());
     scene.Run(2.0f);
     ExpectCentresNear(Centres(scene), rested, 1e-5f);
+}
+
+// Every bone matrix of the scene, bit for bit.
+std::vector<TMatrix4> Matrices(const Scene& scene) {
+    std::vector<TMatrix4> matrices;
+    for (const auto& figure : scene.RagDolls)
+        for (const auto& bone : figure->Bones)
+            matrices.push_back(BodyMatrix(bone->Body));
+    return matrices;
+}
+
+bool SameBits(const std::vector<TMatrix4>& a, const std::vector<TMatrix4>& b) {
+    return a.size() == b.size() &&
+           std::memcmp(a.data(), b.data(), a.size() * sizeof(TMatrix4)) == 0;
+}
+
+// The same figures as every other Figures scene: six of the program's drops, one far off the
+// floor (it falls out of the world) and one made last.
+struct Figures : Scene {
+    Figures() {
+        ResetUniformRandom();
+        for (int i = 0; i < 6; ++i)
+            DropNext();
+        Drop(100, -100, 0);
+    }
+    void Frames(float frame, float seconds) {
+        for (int i = 0, n = static_cast<int>(std::lround(seconds / frame)); i < n; ++i)
+            NewtonUpdate(World.get(), frame);
+    }
+};
+
+// A moment with every phase in it (figures resting, moving, lost, one in flight) and time pending,
+// put back into the world it came from after that world ran on, and into a world that never ran:
+// both go on bit for bit alike, frame after frame, and the bones stand exactly where they stood.
+TEST(WorldState, AMomentRestoredIntoTwoWorldsRunsOnBitIdentically) {
+    Figures first;
+    first.Frames(0.025f, 6.0f);
+    TRagDoll& last = first.Drop(0, 60, 0);
+    // A figure of the pile held by its head and lifted.
+    const NewtonBody* head = first.RagDolls[2]->Head->Body;
+    const TVector3 at = BodyCentre(head), above{at.x, at.y + 3, at.z};
+    NewtonWorldGrabBody(first.World.get(), first.RagDolls[2]->Head->Body, &at);
+    NewtonWorldSetGrabTarget(first.World.get(), &above);
+    first.Frames(0.025f, 0.125f);
+    TWorldState moment;
+    NewtonWorldGetState(first.World.get(), moment);
+    const std::vector<TMatrix4> then = Matrices(first);
+    ASSERT_TRUE(moment.RagDolls.back().InFlight) << "the last figure is not in flight";
+    ASSERT_GT(moment.PendingTime, 0.0);
+    ASSERT_TRUE(moment.Grab.Held);
+    std::string phases;
+    for (const auto& r : moment.RagDolls)
+        phases += r.Phase == TRagDollPhase::Moving && r.InFlight ? 'f'
+                                                                 : "mrl"[static_cast<int>(r.Phase)];
+    // Moving, resting, lost, in flight: every one there.
+    for (const char phase : std::string("mrlf"))
+        ASSERT_NE(phases.find(phase), std::string::npos) << phase << " missing in " << phases;
+
+    first.Frames(0.03f, 1.71f); // on, elsewhere: new contacts, figures woken and resting
+    NewtonWorldReleaseGrab(first.World.get());
+    Figures second;
+    second.Drop(0, 60, 0);
+    for (Figures* scene : {&first, &second}) {
+        NewtonWorldSetState(scene->World.get(), moment);
+        EXPECT_TRUE(SameBits(Matrices(*scene), then));
+        TWorldState again;
+        NewtonWorldGetState(scene->World.get(), again);
+        ASSERT_EQ(again.Bodies.size(), moment.Bodies.size());
+        EXPECT_EQ(std::memcmp(again.Bodies.data(), moment.Bodies.data(),
+                              moment.Bodies.size() * sizeof(TWorldState::TBody)),
+                  0)
+            << "a pose or velocity did not come back exactly";
+        for (std::size_t r = 0; r < moment.RagDolls.size(); ++r) {
+            const TWorldState::TRagDoll &got = again.RagDolls[r], &want = moment.RagDolls[r];
+            EXPECT_EQ(got.Phase, want.Phase) << "figure " << r;
+            EXPECT_EQ(got.InFlight, want.InFlight) << "figure " << r;
+            EXPECT_EQ(got.StillTime, want.StillTime) << "figure " << r;
+            EXPECT_EQ(got.StillSlowest, want.StillSlowest) << "figure " << r;
+            EXPECT_EQ(got.Supports, want.Supports) << "figure " << r;
+        }
+        EXPECT_EQ(again.Supports, moment.Supports);
+        EXPECT_EQ(again.PendingTime, moment.PendingTime);
+        EXPECT_TRUE(again.Grab.Held);
+        EXPECT_EQ(again.Grab.Body, moment.Grab.Body);
+        EXPECT_EQ(again.Grab.Local, moment.Grab.Local);
+        EXPECT_EQ(again.Grab.Target, moment.Grab.Target);
+    }
+    const float startHeight = BodyCentre(last.Spine0->Body).y;
+    for (int frame = 0; frame < 40; ++frame) {
+        first.Frames(0.025f, 0.025f);
+        second.Frames(0.025f, 0.025f);
+        ASSERT_TRUE(SameBits(Matrices(first), Matrices(second))) << "frame " << frame;
+    }
+    EXPECT_LT(BodyCentre(last.Spine0->Body).y, startHeight - 2) << "nothing moved";
 }
 
 TEST(WorldState, AStateFromAnotherWorldShapeIsRefused) {
