@@ -1,5 +1,6 @@
 // Collisions and bodies: box shapes, static bodies, the dynamic bodies behind ragdoll bones,
 // matrices in and out, mass, and the forces the callbacks add.
+#include "figure_phase.h"
 #include "newton_internal.h"
 #include "newton_settings.h"
 
@@ -21,6 +22,7 @@ NewtonCollision* NewtonCreateBox(NewtonWorld* world, float dx, float dy, float d
 NewtonBody* NewtonCreateBody(NewtonWorld* world, NewtonCollision* collision) {
     auto body = std::make_unique<NewtonBody>();
     body->world = world;
+    body->index = world->bodies.size();
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, collision->shape.get());
     body->rigid = std::make_unique<btRigidBody>(info);
     body->rigid->setFriction(newton_settings::kBodyFriction);
@@ -35,6 +37,7 @@ NewtonBody* CreateDynamicBody(NewtonWorld* world, NewtonCollision* collision, fl
                               const btTransform& centre) {
     auto body = std::make_unique<NewtonBody>();
     body->world = world;
+    body->index = world->bodies.size();
     body->mass = mass;
     collision->shape->calculateLocalInertia(mass, body->inertia);
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, collision->shape.get(),
@@ -43,7 +46,7 @@ NewtonBody* CreateDynamicBody(NewtonWorld* world, NewtonCollision* collision, fl
     body->rigid = std::make_unique<btRigidBody>(info);
     body->rigid->setFriction(newton_settings::kBodyFriction);
     // Bullet sleeps whole islands of touching bodies, and a pile is one island: figures come to
-    // rest one by one instead (newton_rest.cpp).
+    // rest one by one instead (figure_phase.cpp).
     body->rigid->forceActivationState(DISABLE_DEACTIVATION);
     body->rigid->setUserPointer(body.get());
     world->bodies.push_back(std::move(body));
@@ -78,7 +81,7 @@ namespace {
 // A push from outside the callback must reach a figure that lies at rest.
 void WakeIfResting(NewtonBody* body) {
     if (body->ragdoll != nullptr && body->ragdoll->state == RagDollState::Resting)
-        WakeRagDoll(body->ragdoll);
+        WakeRagDoll(*body->ragdoll);
 }
 } // namespace
 

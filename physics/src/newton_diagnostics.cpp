@@ -85,6 +85,10 @@ void NewtonWorldReadContacts(const NewtonWorld* world, std::vector<TContactReadi
     }
 }
 
+const TStageProfile& NewtonWorldGetStageProfile(const NewtonWorld* world) {
+    return world->profile;
+}
+
 std::int64_t NewtonWorldGetSubStepCount(const NewtonWorld* world) {
     return world->subSteps;
 }

@@ -2,10 +2,11 @@
 // implement it. Private to physics/: only the implementation includes Bullet.
 #pragma once
 
-#include "newton_contact_pass.h"
 #include "newton_dynamics_world.h"
 #include "newton_joint.h"
 #include "physics/newton.h"
+#include "physics/newton_diagnostics.h"
+#include "sub_step.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <cstdint>
@@ -19,15 +20,10 @@ struct NewtonCollision {
 struct NewtonBody {
     NewtonWorld* world = nullptr;
     NewtonRagDoll* ragdoll = nullptr; // the ragdoll of a bone body; null for a scene box
+    std::size_t index = 0;            // in the world's bodies
     std::unique_ptr<btRigidBody> rigid;
     float mass = 0.0f; // 0 for a static body
     btVector3 inertia{0, 0, 0};
-    // Velocities before the current sub-step: a contact's impact speed, which the solver has
-    // already taken away by the time the contact is seen.
-    btVector3 linearBefore{0, 0, 0};
-    btVector3 angularBefore{0, 0, 0};
-    // The sub-step in which the box guard last put its centre back out of a box.
-    std::int64_t guardedAt = -1;
 };
 
 struct NewtonRagDollBone {
@@ -48,6 +44,7 @@ struct NewtonRagDollBone {
     std::unique_ptr<TBoneJoint> joint; // none for the root
 };
 
+// A figure's phase; its transitions and what decides them live in figure_phase.cpp.
 enum class RagDollState {
     New,      // Begin not called yet
     Building, // between Begin and End
@@ -62,8 +59,7 @@ struct NewtonRagDoll {
     RagDollState state = RagDollState::New;
     float stillTime = 0.0f;    // how long every bone has been slow
     float stillSlowest = 0.0f; // the slowest its centre of mass went in that time
-    // In free flight as one piece since it was made: its joints are left out of the solver
-    // (newton_flight.cpp).
+    // In free flight as one piece since it was made: its joints are left out of the solver.
     bool inFlight = false;
     // While resting: the figures it lies on or leans against, whose motion would leave it held up
     // by nothing or pinning them. Figures lying on top of it are not among them.
@@ -96,7 +92,7 @@ struct NewtonWorld {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    NewtonDynamicsWorld dynamics{*this, &dispatcher, &broadphase, &solver, &config};
+    NewtonDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<NewtonCollision>> collisions;
     std::vector<std::unique_ptr<NewtonBody>> bodies;
@@ -104,7 +100,8 @@ struct NewtonWorld {
     double pendingTime = 0.0;  // simulated time not yet taken by a whole sub-step
     std::int64_t subSteps = 0; // run since the world was made
     NewtonGrab grab;
-    ContactRecord contacts; // what the last contact pass found
+    TSubStepBuffers steps; // what a sub-step's context refers to
+    TStageProfile profile; // every stage's time since the world was made
 };
 
 // The ragdoll a collision object is a bone of; null for a scene box. The one way from a body to
@@ -129,48 +126,5 @@ NewtonBody* CreateDynamicBody(NewtonWorld* world, NewtonCollision* collision, fl
 void TakeOutOfSimulation(NewtonWorld& world);
 void PutIntoSimulation(NewtonWorld& world);
 
-// Takes every body and joint of the ragdoll out of the simulation for good; they keep their
-// matrices.
-void LoseRagDoll(NewtonRagDoll* ragdoll);
-
-// A figure's mass and the velocity of its centre of mass.
-struct FigureMotion {
-    btScalar Mass;
-    btVector3 Velocity;
-};
-FigureMotion MotionOf(const NewtonRagDoll& ragdoll);
-
-// Makes a resting (or lost) ragdoll move again.
-void WakeRagDoll(NewtonRagDoll* ragdoll);
-// Turns a moving ragdoll's bodies static and takes its joints out: it rests.
-void RestRagDoll(NewtonRagDoll& ragdoll);
-// Puts a new ragdoll's joints aside while it falls as one piece, and brings them back.
-void StartFlight(NewtonRagDoll& ragdoll);
-void EndFlight(NewtonRagDoll& ragdoll);
-
-// The stages of a sub-step that are not Bullet's own, in the order NewtonDynamicsWorld::SubStep
-// runs them; each in the file named after it.
-//
-// newton_grab.cpp: adds the pull toward its target to the held body, and wakes the held figure
-// and the resting figures it touched in the last sub-step.
-void PullHeldFigure(NewtonWorld& world);
-// newton_force_callbacks.cpp: each moving ragdoll's force-and-torque callback for each of its
-// bodies (gravity), after noting the velocities the sub-step starts from.
-void RunForceCallbacks(NewtonWorld& world);
-// newton_contact_pass.cpp: reads every contact manifold once into world.contacts.
-void ReadContacts(NewtonWorld& world);
-// newton_flight.cpp: ends the flight of every figure that touches something other than another
-// figure in flight, or no longer moves as one piece.
-void EndFlights(NewtonWorld& world);
-// newton_separation.cpp: moves figures that overlap each other in the air apart as whole
-// pieces, and keeps their contacts from throwing them apart.
-void SeparateOverlappingFigures(NewtonWorld& world);
-// newton_position_pass.cpp: closes the joints the solver left open or bent past a limit, by
-// moving the bones themselves (bones the box guard put back stay where they are).
-// With onlyGuarded, only the figures with a bone the guard put back in this sub-step.
-void CorrectPositions(NewtonWorld& world, bool onlyGuarded);
-// newton_rest.cpp: wakes resting figures that were hit hard or whose support moved, and puts
-// figures that have been still for a while to rest.
-void UpdateResting(NewtonWorld& world);
-// newton_escape.cpp: stops for good every figure with a bone outside the world's bounds.
-void FreezeEscapedFigures(NewtonWorld& world);
+// Lets the world forget what its last sub-step found (after a restore).
+void ForgetLastContacts(NewtonWorld& world);

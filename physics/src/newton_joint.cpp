@@ -56,8 +56,7 @@ TJointAngles JointAngles(const btMatrix3x3& parentFrame, const btMatrix3x3& chil
 
 TBoneJoint::TBoneJoint(btRigidBody& parent, btRigidBody& child, const btTransform& frameInParent,
                        const btTransform& frameInChild)
-    // A type Bullet has no class for, so that nothing in it takes this for one of its own.
-    : btTypedConstraint(MAX_CONSTRAINT_TYPE, parent, child), FrameA(frameInParent),
+    : btTypedConstraint(kType, parent, child), FrameA(frameInParent),
       FrameB(frameInChild) {}
 
 void TBoneJoint::SetLimits(btScalar swingSpan, btScalar twistSpan, btScalar softness,

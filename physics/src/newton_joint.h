@@ -29,6 +29,9 @@ class TBoneJoint : public btTypedConstraint {
 public:
     BT_DECLARE_ALIGNED_ALLOCATOR();
 
+    // A type Bullet has no class for, so that nothing in it takes this for one of its own.
+    static constexpr btTypedConstraintType kType = MAX_CONSTRAINT_TYPE;
+
     // frameInParent and frameInChild: the joint's frame in each body's own frame, the same
     // place and axes in the world at construction; x is the twist axis.
     TBoneJoint(btRigidBody& parent, btRigidBody& child, const btTransform& frameInParent,
@@ -42,9 +45,10 @@ public:
     void SetFriction(btScalar torque) { FrictionTorque = torque; }
     // The fraction of the sockets' separation closed per sub-step (until set: the solver's).
     void SetLinearErp(btScalar erp) { LinearErp = erp; }
-    // A limit that the bones' turn would pass within this time (the sub-step) is enforced from
-    // now, so that no single sub-step carries a joint far past it (0: only once past it).
-    void SetLookAhead(btScalar seconds) { LookAhead = seconds; }
+    // The length of the sub-step the solver is about to take: a limit that the bones' turn would
+    // pass within it is enforced from now, so that no single sub-step carries a joint far past it
+    // (0, until it is set: only once past it).
+    void SetStepLength(btScalar seconds) { LookAhead = seconds; }
 
     const btTransform& FrameInParent() const { return FrameA; }
     const btTransform& FrameInChild() const { return FrameB; }

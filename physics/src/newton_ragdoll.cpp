@@ -1,5 +1,6 @@
 // Ragdolls: bones as box bodies jointed to their parents by bone joints (newton_joint.h) at the
 // pose origin, built between Begin and End, and frozen when they leave the world.
+#include "figure_phase.h"
 #include "newton_internal.h"
 #include "newton_settings.h"
 
@@ -47,7 +48,6 @@ void CreateJoint(NewtonRagDollBone& bone) {
     ApplyLimits(bone);
     bone.joint->SetLinearErp(newton_settings::kJointErp);
     bone.joint->SetFriction(newton_settings::kJointFriction);
-    bone.joint->SetLookAhead(newton_settings::kSubStep);
 }
 
 } // namespace
@@ -141,26 +141,4 @@ void NewtonRagDollBoneSetLimits(NewtonRagDollBone* bone, const TVector3* coneDir
 
 NewtonBody* NewtonRagDollBoneGetBody(NewtonRagDollBone* bone) {
     return bone->body;
-}
-
-FigureMotion MotionOf(const NewtonRagDoll& ragdoll) {
-    btScalar mass = 0;
-    btVector3 momentum(0, 0, 0);
-    for (const auto& bone : ragdoll.bones) {
-        mass += bone->body->mass;
-        momentum += bone->body->mass * bone->body->rigid->getLinearVelocity();
-    }
-    return {mass, momentum / mass};
-}
-
-void LoseRagDoll(NewtonRagDoll* ragdoll) {
-    if (ragdoll->state == RagDollState::Resting)
-        WakeRagDoll(ragdoll);
-    btDiscreteDynamicsWorld& dynamics = ragdoll->world->dynamics;
-    for (const auto& bone : ragdoll->bones)
-        if (bone->joint != nullptr)
-            dynamics.removeConstraint(bone->joint.get());
-    for (const auto& bone : ragdoll->bones)
-        dynamics.removeRigidBody(bone->body->rigid.get());
-    ragdoll->state = RagDollState::Lost;
 }

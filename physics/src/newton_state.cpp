@@ -4,6 +4,7 @@
 // broadphase's tree) carries into what follows.
 #include "physics/newton_state.h"
 
+#include "figure_phase.h"
 #include "newton_internal.h"
 
 #include <cmath>
@@ -147,6 +148,6 @@ void NewtonWorldSetState(NewtonWorld* world, const TWorldState& state) {
     world->grab = {};
     if (held != nullptr && held->ragdoll->state != RagDollState::Lost)
         world->grab = {held, ToVector(state.Grab.Local), ToVector(state.Grab.Target)};
-    world->contacts = {};
+    ForgetLastContacts(*world);
     world->pendingTime = state.PendingTime;
 }

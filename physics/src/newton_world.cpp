@@ -1,7 +1,9 @@
 // The world handle: creation, destruction, and stepping in fixed sub-steps with a cap on their
-// number per call (each sub-step: newton_sub_step.cpp).
+// number per call (each sub-step: sub_step.cpp), and taking everything out of Bullet and putting
+// it back in a fixed order (for a restore).
 #include "newton_internal.h"
 #include "newton_settings.h"
+#include "sub_step.h"
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <algorithm>
@@ -62,6 +64,11 @@ void TakeOutOfSimulation(NewtonWorld& world) {
     // Empty now: the tree, the proxy numbering and the stages start again as in a new world.
     world.broadphase.resetPool(&world.dispatcher);
     world.solver.reset();
+}
+
+void ForgetLastContacts(NewtonWorld& world) {
+    for (ContactRecord& record : world.steps.Records)
+        record = {};
 }
 
 void PutIntoSimulation(NewtonWorld& world) {
@@ -126,7 +133,8 @@ void NewtonUpdate(NewtonWorld* world, float timestep) {
         world->pendingTime = 0.0; // beyond the cap: that time is dropped
     }
     for (int i = 0; i < steps; ++i) {
-        world->dynamics.SubStep();
+        TSubStep step(*world, kSubStep, world->steps);
+        SubStep(step);
         ++world->subSteps;
     }
 }

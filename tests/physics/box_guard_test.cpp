@@ -1,6 +1,6 @@
 // The box guard's geometry, a private piece of the physics layer: where a bone centre's path in
 // one sub-step first enters the scene's boxes, and where the centre is put back.
-#include "newton_box_guard.h"
+#include "step/box_guard.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -8,7 +8,7 @@
 namespace {
 
 TEST(PhysicsApi, MisuseIsReportedWithAnError) {
-    WorldPtr world = MakeWorld();
+    TWorldHandle world = NewWorld();
     int notNull = 0;
     TMatrix4 m{};
     MatrixSetIdentity(m);

@@ -5,6 +5,7 @@
 #include "physics/newton_diagnostics.h"
 #include "physics/ragdoll.h"
 #include "physics/ragdoll_spawn.h"
+#include "physics/start_scene.h"
 #include "physics/static_box.h"
 
 #include <algorithm>
@@ -14,15 +15,6 @@
 #include <numbers>
 #include <string>
 #include <vector>
-
-struct WorldDeleter {
-    void operator()(NewtonWorld* world) const { NewtonDestroy(world); }
-};
-using WorldPtr = std::unique_ptr<NewtonWorld, WorldDeleter>;
-
-inline WorldPtr MakeWorld() {
-    return WorldPtr(NewtonCreate(nullptr, nullptr));
-}
 
 inline TMatrix4 BodyMatrix(const NewtonBody* body) {
     TMatrix4 m{};
@@ -83,13 +75,8 @@ inline void ExpectJointsHeld(const TRagDoll& figure, float maxGap, float slackDe
     }
 }
 
-// The program's world: the scene boxes, and ragdolls added by the test.
-struct Scene {
-    WorldPtr World = MakeWorld();
-    TTextureName FloorTexture = 0;
-    TBoxContainer Boxes;
-    std::vector<std::unique_ptr<TRagDoll>> RagDolls;
-
+// The program's boxes, and ragdolls added by the test.
+struct Scene : TScene {
     Scene() { AddSceneBoxes(Boxes, World.get(), &FloorTexture); }
     TRagDoll& Drop(float x, float y, float z) {
         RagDolls.push_back(std::make_unique<TRagDoll>(World.get(), TVector3{x, y, z}));

@@ -22,7 +22,7 @@ protected:
         ResetUniformRandom();
         RagDoll = std::make_unique<TRagDoll>(World.get(), TVector3{0, 60, 0});
     }
-    WorldPtr World = MakeWorld();
+    TWorldHandle World = NewWorld();
     std::unique_ptr<TRagDoll> RagDoll;
 };
 
@@ -145,7 +145,7 @@ TEST_F(RagDollAtSixty, JointLimitsUseTheTurnedBoneAxes) {
 
 TEST(RagDoll, LaterFiguresContinueTheGeneratorSequence) {
     ResetUniformRandom();
-    WorldPtr world = MakeWorld();
+    TWorldHandle world = NewWorld();
     TRagDoll first(world.get(), {0, 60, 0});
     for (int i = 0; i < 4; ++i) // a spawn position
         UniformRandom();
@@ -163,7 +163,7 @@ TEST(RagDoll, LaterFiguresContinueTheGeneratorSequence) {
 // Gravity comes from the callback, once per sub-step: forces do not pile up across the
 // sub-steps of one update, and every bone falls alike.
 TEST(ApplyGravity, ActsOncePerSubStep) {
-    WorldPtr world = MakeWorld();
+    TWorldHandle world = NewWorld();
     TRagDoll figure(world.get(), {0, 60, 0});
     std::vector<float> before;
     for (const auto& bone : figure.Bones)

@@ -13,7 +13,7 @@ constexpr float kStep = kNewtonSubStep;
 // A floor slab with one figure dropped just above it and stepped for up to 5 s, so that it
 // lies at rest there (the tests assert that it does).
 struct RestingFigureOnFloor {
-    WorldPtr world = MakeWorld();
+    TWorldHandle world = NewWorld();
     TTextureName texture = 0;
     TBoxContainer boxes;
     std::unique_ptr<TRagDoll> lower;

@@ -73,7 +73,7 @@ TEST(Simulation, PushOnAFallingFigureIsFeltThroughItsJoints) {
 }
 
 TEST(Simulation, RagDollWithoutCallbackFeelsNoGravity) {
-    WorldPtr world = MakeWorld();
+    TWorldHandle world = NewWorld();
     NewtonRagDoll* ragdoll = NewtonCreateRagDoll(world.get());
     NewtonRagDollBegin(ragdoll);
     TMatrix4 pose{};
@@ -290,7 +290,7 @@ NewtonBody* LoneBone(NewtonWorld* world, const TVector3& centre) {
 // A bone flying straight down at the floor at 100 units/s, two floor thicknesses a sub-step, is
 // stopped at the floor's surface by the sweep ahead of it, not caught inside the floor.
 TEST(Simulation, ABoneFlyingAtTheFloorStopsOnItsSurface) {
-    WorldPtr world = MakeWorld();
+    TWorldHandle world = NewWorld();
     TTextureName texture = 0;
     TBoxContainer boxes;
     AddBox(boxes, world.get(), kFloorPosition, kFloorSize, {1, 1, 1}, &texture);
@@ -308,7 +308,7 @@ TEST(Simulation, ABoneFlyingAtTheFloorStopsOnItsSurface) {
 // A bone that has sunk past the middle of a bar it came onto from above is pushed back out on
 // top, where it came from, not on through the bottom, which is nearer.
 TEST(Simulation, ABoneSunkPastABarsMiddleGoesBackTheWayItCame) {
-    WorldPtr world = MakeWorld();
+    TWorldHandle world = NewWorld();
     TTextureName texture = 0;
     TBoxContainer boxes;
     AddBox(boxes, world.get(), {0, 0, 0}, {5, 0.5f, 0.5f}, {1, 1, 1}, &texture);

@@ -2,8 +2,10 @@
 // flight stays in flight while it only touches another in flight, a figure coming to rest on
 // another records it as a support whichever of the two the contacts name first, and a resting
 // figure wakes while one lying on it moves.
+#include "figure_phase.h"
 #include "newton_internal.h"
 #include "newton_settings.h"
+#include "step/stages.h"
 #include "physics/ragdoll.h"
 #include "physics/ragdoll_spawn.h"
 #include "physics/static_box.h"
@@ -76,10 +78,11 @@ TEST(StageState, TheFigureBelowIsTheSupportWhicheverTheContactsNameFirst) {
         for (NewtonRagDoll* figure : {lower, upper})
             figure->stillTime = newton_settings::kRestTime;
         // The normal points from Second towards First: up when First is on top.
-        world.Handle->contacts.FigureTouches = {
+        TSubStep step(*world.Handle, kStep, world.Handle->steps);
+        step.Contacts.FigureTouches = {
             upperNamedFirst ? ContactRecord::FigureTouch{upper, lower, 1.0f, nullptr}
                             : ContactRecord::FigureTouch{lower, upper, -1.0f, nullptr}};
-        UpdateResting(*world.Handle);
+        RunResting(step);
         ASSERT_EQ(lower->state, RagDollState::Resting);
         ASSERT_EQ(upper->state, RagDollState::Resting);
         EXPECT_EQ(upper->supports, std::vector<NewtonRagDoll*>{lower});
@@ -113,10 +116,11 @@ TEST(StageState, ARestingFigureWakesWhileAFigureOnItMoves) {
             for (const auto& bone : moving->bones)
                 bone->body->rigid->setLinearVelocity(btVector3(c.Speed, 0, 0));
             // The normal points from Second towards First.
-            world.Handle->contacts.FigureTouches = {
+            TSubStep step(*world.Handle, kStep, world.Handle->steps);
+            step.Contacts.FigureTouches = {
                 movingNamedFirst ? ContactRecord::FigureTouch{moving, resting, c.Up, nullptr}
                                  : ContactRecord::FigureTouch{resting, moving, -c.Up, nullptr}};
-            UpdateResting(*world.Handle);
+            RunResting(step);
             EXPECT_EQ(resting->state, c.Wakes ? RagDollState::Moving : RagDollState::Resting);
         }
 }

@@ -55,7 +55,7 @@ TEST(StaticBoxScene, HoldsTheTwentyOneBoxesInOrder) {
 // The collision box has the full extents given: a figure lying on the floor rests on its top
 // face at y = -4.5, not half as high or twice.
 TEST(StaticBoxScene, FloorCollisionHasTheFullExtents) {
-    WorldPtr world = MakeWorld();
+    TWorldHandle world = NewWorld();
     TTextureName texture = 0;
     TBoxContainer boxes;
     AddBox(boxes, world.get(), {0, -5, 0}, {20, 1, 20}, {2, 2, 0}, &texture);
@@ -76,7 +76,7 @@ TEST(StaticBoxScene, FloorCollisionHasTheFullExtents) {
 
 // A body that cannot be made leaves no box behind: every box in Boxes has its body.
 TEST(StaticBoxScene, ABoxWhoseBodyCannotBeMadeIsNotAdded) {
-    WorldPtr world = MakeWorld();
+    TWorldHandle world = NewWorld();
     TTextureName texture = 0;
     TBoxContainer boxes;
     AddBox(boxes, world.get(), {0, 0, 0}, {1, 1, 1}, {1, 1, 1}, &texture);

@@ -37,7 +37,7 @@ protected:
     }
 
     static std::unique_ptr<GLTestWindow> window_;
-    WorldPtr world_ = MakeWorld();
+    TWorldHandle world_ = NewWorld();
     TBoxContainer boxes_;
 };
 

@@ -83,7 +83,7 @@ protected:
     }
 
     static std::unique_ptr<GLTestWindow> window_;
-    WorldPtr world_ = MakeWorld();
+    TWorldHandle world_ = NewWorld();
     std::unique_ptr<GLUquadric, QuadricDeleter> quadric_{gluNewQuadric()};
     TTextureName sky_ = 0, floor_ = 0;
     TVector3 rotation_{45, 45, 0};

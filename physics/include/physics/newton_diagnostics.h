@@ -49,6 +49,19 @@ struct TContactReading {
 // The points where bodies touch (closer than a hair) after the last sub-step; into is reused.
 void NewtonWorldReadContacts(const NewtonWorld* world, std::vector<TContactReading>& into);
 
+// What each stage of the sub-step has cost (a steady clock's milliseconds) since the world was
+// made, for the viewer's statistics and the benchmarks: the difference of two readings is what
+// the sub-steps in between cost, stage by stage.
+struct TStageTime {
+    const char* Name = ""; // the stage's name ("contact_pass"; Bullet's pieces as Bullet names them)
+    double Ms = 0;
+};
+struct TStageProfile {
+    std::vector<TStageTime> Stages; // in the order a sub-step runs them
+    std::int64_t SubSteps = 0;
+};
+const TStageProfile& NewtonWorldGetStageProfile(const NewtonWorld* world);
+
 // How many sub-steps the world has run since it was made.
 std::int64_t NewtonWorldGetSubStepCount(const NewtonWorld* world);
 

@@ -9,6 +9,7 @@
 // over the next sub-steps, and the correction makes no speed of its own.
 #include "newton_internal.h"
 #include "newton_settings.h"
+#include "stages.h"
 
 #include <algorithm>
 
@@ -76,17 +77,12 @@ btVector3 OpenBeyondSlack(const NewtonRagDollBone& bone) {
     return open > kJointSlack ? gap * ((open - kJointSlack) / open) : btVector3(0, 0, 0);
 }
 
-// A bone the box guard put back this sub-step stays where the guard put it.
-bool Guarded(const NewtonBody& body) {
-    return body.guardedAt == body.world->subSteps;
-}
-
 // Closes the bone's joint to its parent as far as the slack; true when it had to. Bones the guard
 // put back do not move; with parentHeld, the parent does not either.
-bool CloseJoint(const NewtonRagDollBone& bone, bool parentHeld) {
+bool CloseJoint(const TSubStep& step, const NewtonRagDollBone& bone, bool parentHeld) {
     TBoneJoint& joint = *bone.joint;
-    Side parent{joint.Parent(), parentHeld || Guarded(*bone.parent->body)};
-    Side child{joint.Child(), Guarded(*bone.body)};
+    Side parent{joint.Parent(), parentHeld || step.Guarded[bone.parent->body->index] != 0};
+    Side child{joint.Child(), step.Guarded[bone.body->index] != 0};
     bool closed = false;
     if (bone.limited) {
         const TJointAngles angles = JointAngles(
@@ -138,11 +134,11 @@ bool CloseJoint(const NewtonRagDollBone& bone, bool parentHeld) {
 // parent, parents first, and turned back within its limits. Bones are moved, not turned, to
 // close a joint, so that the limits stay as corrected. No joint stays open wider than the slack
 // then, unless the guard holds both of its bones.
-void Assemble(const NewtonRagDoll& ragdoll) {
+void Assemble(const TSubStep& step, const NewtonRagDoll& ragdoll) {
     const auto& bones = ragdoll.bones;
     std::vector<char> placed(bones.size());
     for (std::size_t i = 0; i < bones.size(); ++i)
-        placed[i] = Guarded(*bones[i]->body);
+        placed[i] = step.Guarded[bones[i]->body->index];
     if (std::find(placed.begin(), placed.end(), 1) != placed.end())
         for (std::size_t i = bones.size(); i-- > 0;) {
             const NewtonRagDollBone& bone = *bones[i];
@@ -162,18 +158,19 @@ void Assemble(const NewtonRagDoll& ragdoll) {
         }
     for (std::size_t i = 0; i < bones.size(); ++i)
         if (bones[i]->joint != nullptr && !placed[i])
-            CloseJoint(*bones[i], true);
+            CloseJoint(step, *bones[i], true);
 }
 
 } // namespace
 
-void CorrectPositions(NewtonWorld& world, bool onlyGuarded) {
-    for (const auto& ragdoll : world.ragdolls) {
+void RunPositionPass(TSubStep& step) {
+    const auto guarded = [&](const auto& bone) { return step.Guarded[bone->body->index] != 0; };
+    for (const auto& ragdoll : step.World.ragdolls) {
         // A figure in flight moves as one piece: its joints are closed already.
         if (ragdoll->state != RagDollState::Moving || ragdoll->inFlight)
             continue;
-        if (onlyGuarded && std::none_of(ragdoll->bones.begin(), ragdoll->bones.end(),
-                                        [](const auto& bone) { return Guarded(*bone->body); }))
+        if (step.OnlyGuardedFigures &&
+            std::none_of(ragdoll->bones.begin(), ragdoll->bones.end(), guarded))
             continue;
         // Each correction moves bones that others hold on to: a few passes settle a figure.
         bool moved = true;
@@ -181,9 +178,9 @@ void CorrectPositions(NewtonWorld& world, bool onlyGuarded) {
             moved = false;
             for (const auto& bone : ragdoll->bones)
                 if (bone->joint != nullptr)
-                    moved = CloseJoint(*bone, false) || moved;
+                    moved = CloseJoint(step, *bone, false) || moved;
         }
         if (moved)
-            Assemble(*ragdoll);
+            Assemble(step, *ragdoll);
     }
 }

@@ -3,6 +3,7 @@
 // figures are pressed into the boxes.
 #include "newton_internal.h"
 #include "newton_settings.h"
+#include "stages.h"
 
 #include <algorithm>
 
@@ -12,7 +13,7 @@ namespace {
 
 // Speed of the moving body into the other at their contact points, as it was before the
 // sub-step that brought them together.
-bool HitsHard(const btPersistentManifold& manifold, bool moverIsBody0) {
+bool HitsHard(const TSubStep& step, const btPersistentManifold& manifold, bool moverIsBody0) {
     const btRigidBody* mover =
         btRigidBody::upcast(moverIsBody0 ? manifold.getBody0() : manifold.getBody1());
     if (mover == nullptr || mover->getInvMass() == 0 || !mover->isActive())
@@ -22,8 +23,8 @@ bool HitsHard(const btPersistentManifold& manifold, bool moverIsBody0) {
         const btManifoldPoint& point = manifold.getContactPoint(i);
         const btVector3& at =
             moverIsBody0 ? point.getPositionWorldOnA() : point.getPositionWorldOnB();
-        const btVector3 v =
-            body->linearBefore + body->angularBefore.cross(at - mover->getCenterOfMassPosition());
+        const TStartVelocity& start = step.StartVelocities[body->index];
+        const btVector3 v = start.Linear + start.Angular.cross(at - mover->getCenterOfMassPosition());
         // The normal points from body 1 to body 0; only the speed into the other counts.
         const btScalar approach = (moverIsBody0 ? -1 : 1) * v.dot(point.m_normalWorldOnB);
         if (approach > kWakeSpeed)
@@ -34,8 +35,9 @@ bool HitsHard(const btPersistentManifold& manifold, bool moverIsBody0) {
 
 } // namespace
 
-void ReadContacts(NewtonWorld& world) {
-    ContactRecord& record = world.contacts;
+void RunContactPass(TSubStep& step) {
+    NewtonWorld& world = step.World;
+    ContactRecord& record = step.Contacts;
     record.FigureTouches.clear();
     record.HardHits.clear();
     record.Figures.assign(world.ragdolls.size(), {});
@@ -53,9 +55,9 @@ void ReadContacts(NewtonWorld& world) {
             record.FigureTouches.push_back({a, b, up / btScalar(m.getNumContacts()), &m});
             record.Figures[a->index].TouchesResting |= b->state == RagDollState::Resting;
             record.Figures[b->index].TouchesResting |= a->state == RagDollState::Resting;
-            if (a->state == RagDollState::Resting && HitsHard(m, false))
+            if (a->state == RagDollState::Resting && HitsHard(step, m, false))
                 record.HardHits.push_back(a);
-            if (b->state == RagDollState::Resting && HitsHard(m, true))
+            if (b->state == RagDollState::Resting && HitsHard(step, m, true))
                 record.HardHits.push_back(b);
             continue;
         }

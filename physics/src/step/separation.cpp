@@ -9,11 +9,13 @@
 // the ordinary contacts.
 #include "newton_internal.h"
 #include "newton_settings.h"
+#include "stages.h"
 
 using namespace newton_settings;
 
-void SeparateOverlappingFigures(NewtonWorld& world) {
-    const ContactRecord& contacts = world.contacts;
+void RunSeparation(TSubStep& step) {
+    const NewtonWorld& world = step.World;
+    const ContactRecord& contacts = step.Contacts;
     std::vector<btVector3> push(world.ragdolls.size(), btVector3(0, 0, 0));
     for (const ContactRecord::FigureTouch& touch : contacts.FigureTouches) {
         NewtonRagDoll& a = *touch.First;
@@ -39,11 +41,11 @@ void SeparateOverlappingFigures(NewtonWorld& world) {
         }
         // Two figures in flight fall alike and never run into each other (the older one is
         // lower and faster): their contacts would cost solver work for nothing, and the move
-        // apart is all they need. They keep flying (newton_flight.cpp).
+        // apart is all they need. They keep flying (flight_end.cpp).
         if (a.inFlight && b.inFlight)
             m.clearManifold();
     }
-    const btScalar maxStep = kSeparationSpeed * kSubStep;
+    const btScalar maxStep = kSeparationSpeed * step.Length;
     for (const auto& ragdoll : world.ragdolls) {
         btVector3 step = push[ragdoll->index];
         if (step.isZero())

@@ -7,6 +7,7 @@
 #include "newton_box_contacts.h"
 #include "newton_internal.h"
 #include "newton_settings.h"
+#include "stages.h"
 
 #include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 #include <vector>
@@ -15,9 +16,15 @@ using namespace newton_settings;
 
 namespace {
 
-// Every static body the sweep meets, each at its first contact.
-using Hit = NewtonDynamicsWorld::Hit;
+// Where a sweep first meets a static body.
+struct Hit {
+    const btCollisionObject* Object;
+    btScalar Fraction;
+    btVector3 Normal; // on the static body, towards the moving one
+    btVector3 Point;  // on the static body's surface, where the two meet
+};
 
+// Every static body the sweep meets, each at its first contact.
 class StaticHits : public btCollisionWorld::ConvexResultCallback {
 public:
     StaticHits(const btCollisionObject* me, const btVector3& motion) : Me_(me), Motion_(motion) {}
@@ -55,13 +62,11 @@ private:
     btVector3 Motion_;
 };
 
-} // namespace
-
 // A body that reaches a static box within the sub-step gets the contact points of a face, an
 // edge or a corner, as the two boxes would touch there, each with the distance left to it; one
 // point alone would let the body pivot about it and swing through.
-void NewtonDynamicsWorld::AddSpeculativeContacts(btRigidBody& body, const Hit& hit,
-                                                 const btVector3& travel) {
+void AddSpeculativeContacts(NewtonDynamicsWorld& dynamics, btRigidBody& body, const Hit& hit,
+                            const btVector3& travel) {
     const btTransform& from = body.getWorldTransform();
     // Where the body would first touch, pushed a little into the other box so that the box
     // detector finds the touching features.
@@ -80,8 +85,7 @@ void NewtonDynamicsWorld::AddSpeculativeContacts(btRigidBody& body, const Hit& h
     if (contacts.Empty()) // the swept point alone
         contacts.Add({hit.Normal, hit.Point, -kSweepOverlap});
 
-    btPersistentManifold* manifold = m_dispatcher1->getNewManifold(&body, hit.Object);
-    m_predictiveManifolds.push_back(manifold);
+    btPersistentManifold* manifold = dynamics.NewSpeculativeManifold(&body, hit.Object);
     for (std::size_t i = 0; i < contacts.Count; ++i) {
         const BoxContact& p = contacts.Points[i];
         // The body's point as it is now, and its distance to the static surface along the normal.
@@ -99,14 +103,17 @@ void NewtonDynamicsWorld::AddSpeculativeContacts(btRigidBody& body, const Hit& h
     }
 }
 
-void NewtonDynamicsWorld::SweepAgainstStaticBodies() {
-    constexpr btScalar timeStep = kSubStep;
-    releasePredictiveContacts(); // the last sub-step's
+} // namespace
+
+void RunStaticSweeps(TSubStep& step) {
+    NewtonDynamicsWorld& dynamics = step.World.dynamics;
+    const btScalar timeStep = step.Length;
+    dynamics.ForgetSpeculativeContacts(); // the last sub-step's
     // A body whose motion stays clear of every static body is not swept (a figure falling from
     // the spawn height, most of the way down).
-    UpdateStaticBounds();
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-        btRigidBody* body = m_nonStaticRigidBodies[i];
+    const NewtonDynamicsWorld::TBounds& statics = dynamics.StaticBounds();
+    for (std::size_t i = 0; i < step.MovingBodies.size(); ++i) {
+        btRigidBody* body = &step.Moving(i);
         if (!body->isActive() || body->isStaticOrKinematicObject() ||
             !body->getCollisionShape()->isConvex())
             continue;
@@ -120,7 +127,7 @@ void NewtonDynamicsWorld::SweepAgainstStaticBodies() {
         body->getCollisionShape()->getAabb(body->getWorldTransform(), sweptMin, sweptMax);
         sweptMin.setMin(sweptMin + motion);
         sweptMax.setMax(sweptMax + motion);
-        if (!TestAabbAgainstAabb2(sweptMin, sweptMax, StaticMin_, StaticMax_))
+        if (!TestAabbAgainstAabb2(sweptMin, sweptMax, statics.Min, statics.Max))
             continue;
         // A translation sweep; rotation is left to the ordinary contacts.
         const btTransform& from = body->getWorldTransform();
@@ -128,9 +135,9 @@ void NewtonDynamicsWorld::SweepAgainstStaticBodies() {
         StaticHits hits(body, motion);
         hits.m_collisionFilterGroup = body->getBroadphaseProxy()->m_collisionFilterGroup;
         hits.m_collisionFilterMask = body->getBroadphaseProxy()->m_collisionFilterMask;
-        convexSweepTest(static_cast<const btConvexShape*>(body->getCollisionShape()), from, to,
+        dynamics.convexSweepTest(static_cast<const btConvexShape*>(body->getCollisionShape()), from, to,
                         hits);
         for (const Hit& hit : hits.Hits)
-            AddSpeculativeContacts(*body, hit, motion * hit.Fraction);
+            AddSpeculativeContacts(dynamics, *body, hit, motion * hit.Fraction);
     }
 }

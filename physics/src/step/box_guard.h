@@ -1,5 +1,5 @@
 // Where a bone centre's path in one sub-step first enters a box, for the box guard
-// (newton_box_guard.cpp): a private piece of the physics layer, apart so that it can be tested
+// (box_guard.cpp): a private piece of the physics layer, apart so that it can be tested
 // on its own.
 #pragma once
 

@@ -1,7 +1,9 @@
 // Figures that leave the world. A body beyond the bounds would fall for ever; its ragdoll stops
 // for good where it is.
+#include "figure_phase.h"
 #include "newton_internal.h"
 #include "newton_settings.h"
+#include "stages.h"
 
 #include <cmath>
 
@@ -17,13 +19,13 @@ bool InsideWorld(const btVector3& p) {
 
 } // namespace
 
-void FreezeEscapedFigures(NewtonWorld& world) {
-    for (const auto& ragdoll : world.ragdolls) {
+void RunEscape(TSubStep& step) {
+    for (const auto& ragdoll : step.World.ragdolls) {
         if (ragdoll->state != RagDollState::Moving)
             continue;
         for (const auto& bone : ragdoll->bones) {
             if (!InsideWorld(bone->body->rigid->getWorldTransform().getOrigin())) {
-                LoseRagDoll(ragdoll.get());
+                LoseRagDoll(*ragdoll);
                 break;
             }
         }

@@ -1,6 +1,6 @@
-// Resting figures. Bullet puts whole islands of touching bodies to sleep at once, and a pile
-// of figures is one island, so every landing would keep the whole pile awake. Here each figure
-// rests on its own instead: once all its bones have been slow for a while, and every figure it
+// Resting and waking: when figures rest and wake (the transitions themselves are figure_phase's).
+// Bullet puts whole islands of touching bodies to sleep at once, and a pile of figures is one
+// island, so every landing would keep the whole pile awake. Here each figure rests on its own: once all its bones have been slow for a while, and every figure it
 // lies on or leans against is still too, its bodies become static (cheap: no pairs with the
 // scene or other resting figures). It keeps the list of those supports, and it moves again when
 // - a moving body hits it faster than a set speed,
@@ -12,59 +12,16 @@
 //   still tumbling onto it would never carry that one's weight, and a pile woken all at once
 //   would sink under the weight its lower figures never carried.
 // A figure that lands gently beside a resting one leaves it resting.
+#include "figure_phase.h"
 #include "newton_internal.h"
 #include "newton_settings.h"
+#include "stages.h"
 
 #include <algorithm>
 
 using namespace newton_settings;
 
 namespace {
-
-// The fastest any point of the figure's bones moves, roughly: centre speed plus spin times
-// half the bone's length.
-float FastestPoint(const NewtonRagDoll& ragdoll) {
-    float fastest = 0;
-    for (const auto& bone : ragdoll.bones) {
-        const btRigidBody& body = *bone->body->rigid;
-        fastest = std::max(fastest, body.getLinearVelocity().length() +
-                                        body.getAngularVelocity().length() * 0.5f * bone->length);
-    }
-    return fastest;
-}
-
-bool Moves(const NewtonRagDoll& ragdoll) {
-    return ragdoll.state == RagDollState::Moving && FastestPoint(ragdoll) > kSupportWakeSpeed;
-}
-
-bool IsStill(const NewtonRagDoll& ragdoll) {
-    for (const auto& bone : ragdoll.bones) {
-        const btRigidBody& body = *bone->body->rigid;
-        if (body.getLinearVelocity().length2() > kRestLinear * kRestLinear ||
-            body.getAngularVelocity().length2() > kRestAngular * kRestAngular)
-            return false;
-    }
-    return true;
-}
-
-// A figure is still while every bone is slow and its centre of mass does not speed up: one that
-// starts to slide or topple out of balance would otherwise come to rest at the start of its
-// fall. (Its bones' own speeds would not do: a limb that shivers in place would keep it awake.)
-void UpdateStillness(NewtonRagDoll& ragdoll) {
-    const float speed = float(MotionOf(ragdoll).Velocity.length());
-    if (!IsStill(ragdoll) ||
-        (ragdoll.stillTime > 0 && speed > ragdoll.stillSlowest + kRestSpeedRise)) {
-        ragdoll.stillTime = 0;
-        ragdoll.stillSlowest = speed;
-        return;
-    }
-    ragdoll.stillTime += kSubStep;
-    ragdoll.stillSlowest = std::min(ragdoll.stillSlowest, speed);
-}
-
-bool ReadyToRest(const NewtonRagDoll& ragdoll) {
-    return ragdoll.state == RagDollState::Moving && ragdoll.stillTime >= kRestTime;
-}
 
 // Two touching figures where one lies on the other (their contact normal within 45 degrees of
 // up); both null where they touch side by side.
@@ -89,52 +46,9 @@ void AddSupport(NewtonRagDoll& ragdoll, NewtonRagDoll& support) {
 
 } // namespace
 
-void RestRagDoll(NewtonRagDoll& ragdoll) {
-    NewtonDynamicsWorld& dynamics = ragdoll.world->dynamics;
-    for (const auto& bone : ragdoll.bones)
-        if (bone->joint != nullptr)
-            dynamics.removeConstraint(bone->joint.get());
-    for (const auto& bone : ragdoll.bones) {
-        btRigidBody& body = *bone->body->rigid;
-        dynamics.removeRigidBody(&body);
-        body.setMassProps(0, btVector3(0, 0, 0));
-        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
-        body.setLinearVelocity(btVector3(0, 0, 0));
-        body.setAngularVelocity(btVector3(0, 0, 0));
-        body.clearForces();
-        dynamics.addRigidBody(&body); // as a static body: no pairs with other static ones
-        // Asleep, as Bullet keeps static bodies: a moving body's "never sleeps" state would have
-        // its bounds worked out again in every sub-step, for every resting bone.
-        body.forceActivationState(ISLAND_SLEEPING);
-    }
-    ragdoll.state = RagDollState::Resting;
-    dynamics.StaticBodiesChanged();
-}
-
-void WakeRagDoll(NewtonRagDoll* ragdoll) {
-    NewtonDynamicsWorld& dynamics = ragdoll->world->dynamics;
-    if (ragdoll->state == RagDollState::Resting)
-        dynamics.StaticBodiesChanged();
-    for (const auto& bone : ragdoll->bones) {
-        btRigidBody& body = *bone->body->rigid;
-        dynamics.removeRigidBody(&body);
-        body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
-        body.setMassProps(bone->body->mass, bone->body->inertia);
-        body.updateInertiaTensor();
-        dynamics.addRigidBody(&body);
-        body.forceActivationState(DISABLE_DEACTIVATION);
-        body.setDeactivationTime(0);
-    }
-    for (const auto& bone : ragdoll->bones)
-        if (bone->joint != nullptr)
-            dynamics.addConstraint(bone->joint.get(), true);
-    ragdoll->state = RagDollState::Moving;
-    ragdoll->stillTime = 0.0f;
-    ragdoll->supports.clear();
-}
-
-void UpdateResting(NewtonWorld& world) {
-    const ContactRecord& contacts = world.contacts;
+void RunResting(TSubStep& step) {
+    const NewtonWorld& world = step.World;
+    const ContactRecord& contacts = step.Contacts;
     std::vector<NewtonRagDoll*> wake = contacts.HardHits;
     for (const auto& ragdoll : world.ragdolls)
         if (ragdoll->state == RagDollState::Resting)
@@ -152,11 +66,11 @@ void UpdateResting(NewtonWorld& world) {
     // Waking changes the world's pairs and manifolds: only after the scan.
     for (NewtonRagDoll* ragdoll : wake)
         if (ragdoll->state == RagDollState::Resting)
-            WakeRagDoll(ragdoll);
+            WakeRagDoll(*ragdoll);
 
     for (const auto& ragdoll : world.ragdolls)
         if (ragdoll->state == RagDollState::Moving)
-            UpdateStillness(*ragdoll);
+            UpdateStillness(*ragdoll, step.Length);
     // A figure rests once it has been still long enough and so has every figure under or beside
     // it (or those rest already); figures that hold each other up come to rest together.
     // Waking destroyed the manifolds of the figures it woke; the touches' figures stay valid.

@@ -5,10 +5,11 @@
 // position pass has moved bones), a bone whose centre went from outside the scene's boxes into
 // one is put back where its path first entered a box, on the face it crossed, and loses its speed
 // into that face; its contacts push the rest of it out in the next sub-steps.
-#include "newton_box_guard.h"
+#include "box_guard.h"
 
 #include "newton_internal.h"
 #include "newton_settings.h"
+#include "stages.h"
 
 using namespace newton_settings;
 
@@ -72,50 +73,45 @@ std::optional<TBoxEntry> FirstEntry(const btVector3& from, const btVector3& to,
     return first;
 }
 
-bool NewtonDynamicsWorld::InsideSceneBox(const btVector3& point) const {
-    for (const btCollisionObject* box : SceneBoxes_) {
-        const btVector3 local = box->getWorldTransform().invXform(point);
-        const btVector3 half =
-            static_cast<const btBoxShape*>(box->getCollisionShape())->getHalfExtentsWithMargin();
-        if (btFabs(local.x()) < half.x() && btFabs(local.y()) < half.y() &&
-            btFabs(local.z()) < half.z())
-            return true;
-    }
-    return false;
-}
+namespace {
 
-bool NewtonDynamicsWorld::KeepBonesOutOfBoxes() {
-    UpdateStaticBounds();
-    bool guarded = false;
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-        btRigidBody& body = *m_nonStaticRigidBodies[i];
-        if (body.isActive() && !body.isStaticOrKinematicObject())
-            guarded = KeepOutOfSceneBoxes(body, StepStart_[static_cast<std::size_t>(i)]) || guarded;
-    }
-    return guarded;
-}
-
-// Clips the centre's path from -> to against the boxes: where it first enters one from outside,
-// it stops on that face. True when it had to.
-bool NewtonDynamicsWorld::KeepOutOfSceneBoxes(btRigidBody& body, const btVector3& from) {
+// Clips the centre's path from -> to against the scene's boxes: where it first enters one from
+// outside, it stops on that face. True when it had to.
+bool KeepOutOfSceneBoxes(NewtonDynamicsWorld& dynamics, btRigidBody& body, const btVector3& from) {
     const btVector3 to = body.getWorldTransform().getOrigin();
     if (from == to)
         return false;
     btVector3 pathMin = from, pathMax = from;
     pathMin.setMin(to);
     pathMax.setMax(to);
-    if (!TestAabbAgainstAabb2(pathMin, pathMax, SceneMin_, SceneMax_))
+    const NewtonDynamicsWorld::TBounds& scene = dynamics.SceneBounds();
+    if (!TestAabbAgainstAabb2(pathMin, pathMax, scene.Min, scene.Max))
         return false;
-    const std::optional<TBoxEntry> first = FirstEntry(from, to, SceneBoxes_, kBoxGuardGap);
+    const std::optional<TBoxEntry> first = FirstEntry(from, to, dynamics.SceneBoxes(), kBoxGuardGap);
     if (!first)
         return false;
     // On the face where the motion along it took the centre, unless another box is there.
     btTransform placed = body.getWorldTransform();
-    placed.setOrigin(InsideSceneBox(first->Slide) ? first->Stop : first->Slide);
+    placed.setOrigin(dynamics.InsideSceneBox(first->Slide) ? first->Stop : first->Slide);
     body.setCenterOfMassTransform(placed);
-    static_cast<NewtonBody*>(body.getUserPointer())->guardedAt = World_.subSteps;
     const btScalar into = body.getLinearVelocity().dot(first->Outward);
     if (into < 0)
         body.setLinearVelocity(body.getLinearVelocity() - first->Outward * into);
     return true;
+}
+
+} // namespace
+
+void RunBoxGuard(TSubStep& step) {
+    NewtonDynamicsWorld& dynamics = step.World.dynamics;
+    step.GuardMoved = false;
+    for (std::size_t i = 0; i < step.MovingBodies.size(); ++i) {
+        btRigidBody& body = step.Moving(i);
+        if (!body.isActive() || body.isStaticOrKinematicObject())
+            continue;
+        if (KeepOutOfSceneBoxes(dynamics, body, step.StartCentres[i])) {
+            step.Guarded[static_cast<const NewtonBody*>(body.getUserPointer())->index] = 1;
+            step.GuardMoved = true;
+        }
+    }
 }
