@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 60;
+constexpr float kStep = kNewtonSubStep;
 
 btTransform ToTransform(const TMatrix4& m) {
     btTransform t;

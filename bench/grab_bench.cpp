@@ -8,6 +8,7 @@
 #include "cpu_clock.h"
 #include "physics/newton_diagnostics.h"
 #include "physics/ragdoll.h"
+#include "physics/start_scene.h"
 #include "physics/static_box.h"
 #include "physics/uniform_random.h"
 
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 60;
+constexpr float kStep = kNewtonSubStep;
 constexpr int kStepsPerSecond = 60;
 
 // Every case's bone matrices as its world ends, for a change that must leave the physics as it is.
@@ -67,20 +68,12 @@ double BoneBottom(const TRagDollBone& bone) {
     return low;
 }
 
-struct World {
-    NewtonWorld* Handle = NewtonCreate(nullptr, nullptr);
-    TTextureName FloorTexture = 0;
-    TBoxContainer Boxes;
-    std::vector<std::unique_ptr<TRagDoll>> RagDolls;
+// The program's boxes, and the figures a case makes.
+struct World : TScene {
+    NewtonWorld* const Handle = TScene::World.get();
 
     World() { AddSceneBoxes(Boxes, Handle, &FloorTexture); }
-    ~World() {
-        gDigest.Add(RagDolls);
-        RagDolls.clear();
-        NewtonDestroy(Handle);
-    }
-    World(const World&) = delete;
-    World& operator=(const World&) = delete;
+    ~World() { gDigest.Add(RagDolls); }
 
     void Run(int steps) {
         for (int i = 0; i < steps; ++i)

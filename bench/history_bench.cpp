@@ -58,9 +58,7 @@ void Run(int subStepsPerFrame) {
                 static_cast<double>(history.Bytes()) / kMiB, static_cast<double>(most) / kMiB,
                 static_cast<double>(history.ByteBudget()) / kMiB, history.AtCursor().Bytes(), us);
     std::fflush(stdout);
-    state.HeldFigure = {};
-    state.RagDolls.clear();
-    NewtonDestroy(state.World);
+    TearDownScene(state);
 }
 
 } // namespace

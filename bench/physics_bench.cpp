@@ -12,7 +12,7 @@
 #include "bullet_baseline.h"
 #include "physics/newton_diagnostics.h"
 #include "physics/ragdoll_spawn.h"
-#include "physics/uniform_random.h"
+#include "physics/start_scene.h"
 
 #include <algorithm>
 #include <array>
@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 60;
+constexpr float kStep = kNewtonSubStep;
 constexpr int kStepsPerSecond = 60;
 constexpr int kSpawnEverySteps = 12; // 0.2 s
 constexpr int kWakeLimit = 30 * kStepsPerSecond;
@@ -76,6 +76,7 @@ struct PhaseStats {
     long long AwakeBoneSteps = 0; // awake bones summed over the phase's steps
     long long ContactSteps = 0;   // touching contact points summed over the phase's steps
     int PassedThrough = 0;
+    std::vector<double> StageMs; // per entry of the layer's stage profile (steady clock)
     PileState End;   // at the phase's last step
     PileState Worst; // the worst of every step, impacts included
 };
@@ -160,6 +161,7 @@ int PhaseOf(const Phases& phases, int step) {
 
 struct RunResult {
     PhaseStats Phases[kPhaseCount];
+    std::vector<const char*> StageNames; // the layer's stages, in the profile's order
     std::optional<double> RestSeconds; // from the last landing until every figure rests
     std::uint64_t Digest = 0;          // of every bone matrix, once a simulated second
 };
@@ -169,26 +171,27 @@ struct RunResult {
 RunResult Run(int count, const Phases& phases, bool withBaseline) {
     RunResult result;
     const int wakeStart = phases[kWake].FirstStep;
-    NewtonWorld* world = NewtonCreate(nullptr, nullptr);
-    TTextureName floorTexture = 0;
-    TBoxContainer boxes;
-    std::vector<std::unique_ptr<TRagDoll>> figures;
+    TScene scene(TScene::StartUp);
+    NewtonWorld* world = scene.World.get();
+    std::vector<std::unique_ptr<TRagDoll>>& figures = scene.RagDolls;
     TBulletBaseline baseline;
-    ResetUniformRandom();
-    auto drop = [&](std::unique_ptr<TRagDoll> figure) {
-        const TMatrix4& root = figure->Spine0->Matrix;
+    auto watchBaseline = [&](const TRagDoll& figure) {
+        const TMatrix4& root = figure.Spine0->Matrix;
         baseline.AddFigure({root[12], root[13], root[14]});
+    };
+    auto drop = [&](std::unique_ptr<TRagDoll> figure) {
+        watchBaseline(*figure);
         figures.push_back(std::move(figure));
     };
-    drop(std::make_unique<TRagDoll>(world, kFirstRagDollPosition)); // as the program starts
-    AddSceneBoxes(boxes, world, &floorTexture);
-    for (const TStaticBox& box : boxes.Boxes)
+    watchBaseline(*figures.front()); // the start-up figure, before the boxes as in the layer
+    for (const TStaticBox& box : scene.Boxes.Boxes)
         baseline.AddBox(box);
-    TBoxCrossings crossings(boxes);
+    TBoxCrossings crossings(scene.Boxes);
     LandingWatch landing;
     landing.Watch(figures.back().get());
     std::vector<TContactReading> contacts;
     TBoneDigest digest;
+    std::vector<double> lastStageMs; // the profile's reading after the last step
 
     for (int step = 0;; ++step) {
         if (step > 0 && step % kSpawnEverySteps == 0 && static_cast<int>(figures.size()) < count) {
@@ -204,6 +207,16 @@ RunResult Run(int count, const Phases& phases, bool withBaseline) {
         double start = ThreadCpuMs();
         NewtonUpdate(world, kStep);
         const double ms = ThreadCpuMs() - start;
+        const TStageProfile& profile = NewtonWorldGetStageProfile(world);
+        std::vector<double> stageMs(profile.Stages.size());
+        for (std::size_t i = 0; i < profile.Stages.size(); ++i) {
+            stageMs[i] = profile.Stages[i].Ms - (i < lastStageMs.size() ? lastStageMs[i] : 0);
+            lastStageMs.resize(profile.Stages.size());
+            lastStageMs[i] = profile.Stages[i].Ms;
+        }
+        result.StageNames.resize(profile.Stages.size());
+        for (std::size_t i = 0; i < profile.Stages.size(); ++i)
+            result.StageNames[i] = profile.Stages[i].Name;
         double baselineMs = 0;
         if (withBaseline) {
             start = ThreadCpuMs();
@@ -227,6 +240,9 @@ RunResult Run(int count, const Phases& phases, bool withBaseline) {
         s.BaselineMs += baselineMs;
         s.SlowestStepMs = std::max(s.SlowestStepMs, ms);
         s.PassedThrough += passed;
+        s.StageMs.resize(stageMs.size());
+        for (std::size_t i = 0; i < stageMs.size(); ++i)
+            s.StageMs[i] += stageMs[i];
         const PileState state = Sample(figures);
         s.AwakeBoneSteps += state.Awake;
         NewtonWorldReadContacts(world, contacts);
@@ -238,8 +254,6 @@ RunResult Run(int count, const Phases& phases, bool withBaseline) {
     }
     digest.Add(figures);
     result.Digest = digest.Value();
-    figures.clear();
-    NewtonDestroy(world);
     return result;
 }
 
@@ -271,6 +285,12 @@ void Report(int count, bool withBaseline) {
                     e.Awake, e.OffFloor, s.PassedThrough);
         std::fprintf(stderr, "  worst step: below_floor=%d awake=%d slowest_step_ms=%.2f\n",
                      w.BelowFloor, w.Awake, s.SlowestStepMs);
+        // Where the phase's time went: each stage's steady-clock milliseconds per simulated
+        // second, in the order a sub-step runs them.
+        std::printf("physics ragdolls=%d phase=%s", count, phases[p].Name);
+        for (std::size_t i = 0; i < s.StageMs.size(); ++i)
+            std::printf(" stage_%s_ms=%.3f", r.StageNames[i], s.StageMs[i] / seconds);
+        std::printf("\n");
     }
     if (r.RestSeconds)
         std::printf("physics ragdolls=%d rest_s=%.2f\n", count, *r.RestSeconds);

@@ -9,6 +9,7 @@
 #include "cpu_clock.h"
 #include "physics/newton_diagnostics.h"
 #include "physics/ragdoll_spawn.h"
+#include "physics/start_scene.h"
 #include "physics/uniform_random.h"
 
 #include <algorithm>
@@ -33,10 +34,10 @@ TVector3 Centre(const TRagDollBone& bone) {
 }
 
 struct Stress {
-    NewtonWorld* World = NewtonCreate(nullptr, nullptr);
-    TTextureName FloorTexture = 0;
-    TBoxContainer Boxes;
-    std::vector<std::unique_ptr<TRagDoll>> Figures;
+    TScene Scene;
+    NewtonWorld* const World = Scene.World.get();
+    TBoxContainer& Boxes = Scene.Boxes;
+    std::vector<std::unique_ptr<TRagDoll>>& Figures = Scene.RagDolls;
     std::vector<TVector3> Last;
     int PassedThrough = 0;
     float Fastest = 0;     // units/s, bone centres, over every update
@@ -50,14 +51,8 @@ struct Stress {
 
     Stress() {
         ResetUniformRandom();
-        AddSceneBoxes(Boxes, World, &FloorTexture);
+        AddSceneBoxes(Boxes, World, &Scene.FloorTexture);
     }
-    ~Stress() {
-        Figures.clear();
-        NewtonDestroy(World);
-    }
-    Stress(const Stress&) = delete;
-    Stress& operator=(const Stress&) = delete;
 
     TRagDoll& Add(const TVector3& at) {
         Figures.push_back(std::make_unique<TRagDoll>(World, at));

@@ -4,14 +4,13 @@
 #include "physics/newton_diagnostics.h"
 #include "physics/newton_state.h"
 #include "physics/ragdoll_spawn.h"
+#include "physics/start_scene.h"
 #include "physics/uniform_random.h"
 
 #include <stdexcept>
 #include <string>
 
-namespace {
-
-void TearDownWorld(TProgramState& state) {
+void TearDownScene(TProgramState& state) {
     state.HeldFigure = {};  // refers to a bone; the world lets go with itself
     state.RagDolls.clear(); // every ragdoll before the world
     state.BoxContainer.Boxes.clear();
@@ -19,6 +18,8 @@ void TearDownWorld(TProgramState& state) {
         NewtonDestroy(state.World);
     state.World = nullptr;
 }
+
+namespace {
 
 // The world as the history's cursor has it.
 void ShowHistoryEntry(TProgramState& state) {
@@ -43,13 +44,11 @@ void BuildScene(TProgramState& state, std::size_t ragDollCount) {
     if (ragDollCount < 1 || ragDollCount > MaxRagDolls)
         throw std::invalid_argument("BuildScene: " + std::to_string(ragDollCount) +
                                     " figures are not between 1 and the limit");
-    TearDownWorld(state);
-    ResetUniformRandom();
+    TearDownScene(state);
     state.World = NewtonCreate(nullptr, nullptr);
     // Room for every ragdoll up front: the array never moves while the program runs.
     state.RagDolls.reserve(MaxRagDolls);
-    state.RagDolls.push_back(std::make_unique<TRagDoll>(state.World, kFirstRagDollPosition));
-    AddSceneBoxes(state.BoxContainer, state.World, &state.FloorTexture);
+    BuildStartScene(state.World, state.RagDolls, state.BoxContainer, &state.FloorTexture);
     while (state.RagDolls.size() < ragDollCount)
         state.RagDolls.push_back(DropRagDoll(state.World));
 }

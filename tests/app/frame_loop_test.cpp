@@ -2,6 +2,7 @@
 // physics step of the time factor times the frame's drawing time, paused frames at most 60 a
 // second, no frames while the window cannot be seen, and screenshots of the frame drawn.
 #include "app_fixture.h"
+#include "physics/start_scene.h"
 #include "platform/checked_math.h"
 
 #include <GL/gl.h>
@@ -115,18 +116,11 @@ TEST_F(FrameLoopTest, PhysicsStepIsTheTimeFactorTimesTheDrawingTime) {
         Frames(1);
 
         // The same scene stepped directly must match bit for bit.
-        NewtonWorld* world = NewtonCreate(nullptr, nullptr);
-        std::vector<std::unique_ptr<TRagDoll>> reference;
-        reference.push_back(std::make_unique<TRagDoll>(world, TVector3{0, 60, 0}));
-        TBoxContainer boxes;
-        TTextureName floor = 0;
-        AddSceneBoxes(boxes, world, &floor);
-        const auto before = BoneMatrices(reference);
-        NewtonUpdate(world, c.step);
-        EXPECT_FALSE(SameBits(before, BoneMatrices(reference))) << "the step moved nothing";
-        EXPECT_TRUE(SameBits(BoneMatrices(form->State.RagDolls), BoneMatrices(reference)));
-        reference.clear();
-        NewtonDestroy(world);
+        TScene reference(TScene::StartUp);
+        const auto before = BoneMatrices(reference.RagDolls);
+        NewtonUpdate(reference.World.get(), c.step);
+        EXPECT_FALSE(SameBits(before, BoneMatrices(reference.RagDolls))) << "the step moved nothing";
+        EXPECT_TRUE(SameBits(BoneMatrices(form->State.RagDolls), BoneMatrices(reference.RagDolls)));
         form.reset();
         clock.CounterStep = 0;
     }

@@ -21,8 +21,7 @@ protected:
         ResetScene(state);
     }
     ~OverlayTextTest() override {
-        state.RagDolls.clear();
-        NewtonDestroy(state.World);
+        TearDownScene(state);
         if (savedLocale.empty())
             ::unsetenv("LC_ALL");
         else

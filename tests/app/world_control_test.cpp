@@ -3,6 +3,7 @@
 // steps, going back and on from an earlier moment, the history's span and budget, the time
 // factor's limits.
 #include "app/world_control.h"
+#include "physics/start_scene.h"
 #include "physics/newton_diagnostics.h"
 #include "physics/ragdoll_spawn.h"
 #include "physics/uniform_random.h"
@@ -26,10 +27,7 @@ protected:
         ResetScene(state);
     }
     ~WorldControlTest() override {
-        state.HeldFigure = {};
-        state.RagDolls.clear();
-        if (state.World)
-            NewtonDestroy(state.World);
+        TearDownScene(state);
     }
 
     // Frames as a running program makes them: each advances the world by subSteps sub-steps.
@@ -235,7 +233,8 @@ TEST_F(WorldControlTest, HistoryKeepsThirtySecondsWithinItsBudgetAt100Figures) {
 }
 
 TEST(WorldHistory, DropsWhatIsOlderThanItsSpanAndThinsTheOlderHalfOverItsBudget) {
-    NewtonWorld* world = NewtonCreate(nullptr, nullptr);
+    const TWorldHandle owner = NewWorld();
+    NewtonWorld* world = owner.get();
     TWorldHistory roomy(std::size_t{1} << 30, 100);
     for (int i = 0; i < 150; ++i)
         roomy.Record(world, 1);
@@ -255,7 +254,6 @@ TEST(WorldHistory, DropsWhatIsOlderThanItsSpanAndThinsTheOlderHalfOverItsBudget)
     EXPECT_EQ(tight.Entry(0).SubStep, 0) << "the oldest stays";
     EXPECT_EQ(tight.Entry(1).SubStep, 2);
     EXPECT_EQ(tight.AtCursor().SubStep, 11);
-    NewtonDestroy(world);
 }
 
 TEST(TimeFactor, HalvesAndDoublesBetween10Over64And20) {

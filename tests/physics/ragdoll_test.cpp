@@ -168,7 +168,7 @@ TEST(ApplyGravity, ActsOncePerSubStep) {
     std::vector<float> before;
     for (const auto& bone : figure.Bones)
         before.push_back(BodyCentre(bone->Body).y);
-    const float h = 1.0f / 60;
+    const float h = kNewtonSubStep;
     NewtonUpdate(world.get(), 3 * h);
     // Semi-implicit Euler: after n sub-steps of h the drop is g h^2 n (n + 1) / 2.
     for (std::size_t i = 0; i < before.size(); ++i)

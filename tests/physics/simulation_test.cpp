@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 60;
+constexpr float kStep = kNewtonSubStep;
 
 std::vector<TMatrix4> AllBoneMatrices(const Scene& scene) {
     std::vector<TMatrix4> matrices;

@@ -8,6 +8,7 @@
 #include "step/stages.h"
 #include "physics/ragdoll.h"
 #include "physics/ragdoll_spawn.h"
+#include "physics/start_scene.h"
 #include "physics/static_box.h"
 
 #include <algorithm>
@@ -20,24 +21,16 @@ namespace {
 
 constexpr float kStep = kNewtonSubStep;
 
-struct World {
-    NewtonWorld* Handle = NewtonCreate(nullptr, nullptr);
-    TTextureName Texture = 0;
-    TBoxContainer Boxes;
-    std::vector<std::unique_ptr<TRagDoll>> Figures;
+struct World : TScene {
+    NewtonWorld* const Handle = TScene::World.get();
+    TRagDolls& Figures = RagDolls;
     // The floor alone, or the whole scene with its bars.
     explicit World(bool withBars = false) {
         if (withBars)
-            AddSceneBoxes(Boxes, Handle, &Texture);
+            AddSceneBoxes(Boxes, Handle, &FloorTexture);
         else
-            AddBox(Boxes, Handle, kFloorPosition, kFloorSize, {1, 1, 1}, &Texture);
+            AddBox(Boxes, Handle, kFloorPosition, kFloorSize, {1, 1, 1}, &FloorTexture);
     }
-    ~World() {
-        Figures.clear();
-        NewtonDestroy(Handle);
-    }
-    World(const World&) = delete;
-    World& operator=(const World&) = delete;
     TRagDoll& Drop(const TVector3& at) {
         return *Figures.emplace_back(std::make_unique<TRagDoll>(Handle, at));
     }

@@ -61,7 +61,7 @@ TEST(StaticBoxScene, FloorCollisionHasTheFullExtents) {
     AddBox(boxes, world.get(), {0, -5, 0}, {20, 1, 20}, {2, 2, 0}, &texture);
     TRagDoll figure(world.get(), {0, -3, 0});
     for (int i = 0; i < 240; ++i)
-        NewtonUpdate(world.get(), 1.0f / 60);
+        NewtonUpdate(world.get(), kNewtonSubStep);
     float lowest = 1e9f;
     for (const auto& bone : figure.Bones) {
         const TMatrix4 m = BodyMatrix(bone->Body);

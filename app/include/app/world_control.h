@@ -17,6 +17,9 @@
 // the camera, the history and the viewer's controls stay as they are.
 void BuildScene(TProgramState& state, std::size_t ragDollCount);
 
+// Destroys the held figure's hold, the figures, the boxes and the world state holds, in that order.
+void TearDownScene(TProgramState& state);
+
 // R: the start-up scene again (BuildScene with one figure), and the history starts afresh from it.
 void ResetScene(TProgramState& state);
 
