@@ -1,5 +1,5 @@
 // What one sub-step's contacts say, read in one pass over Bullet's manifolds after the contacts
-// are found and before the solver (newton_contact_pass.cpp). The stages after it (flight,
+// are found and before the solver (step/contact_pass.cpp). The stages after it (flight,
 // separation, resting and waking) and the held figure's pull in the next sub-step read this
 // record instead of going through the manifolds again.
 //

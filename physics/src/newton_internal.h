@@ -68,7 +68,8 @@ struct NewtonRagDoll {
     std::vector<std::unique_ptr<NewtonRagDollBone>> bones; // in the order they were added
 };
 
-// The body held by NewtonWorldGrabBody, if any (newton_grab.cpp).
+// The body held by NewtonWorldGrabBody, if any (newton_grab.cpp; its pull:
+// step/held_figure_pull.cpp).
 struct NewtonGrab {
     NewtonBody* body = nullptr;    // a ragdoll bone's body; null: nothing held
     btVector3 localPoint{0, 0, 0}; // the held point in the body's centre frame

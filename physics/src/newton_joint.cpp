@@ -4,13 +4,11 @@
 //
 #include "newton_joint.h"
 
+#include "newton_settings.h"
+
 #include <cmath>
 
 namespace {
-
-// Below this relative turn (rad/s) a joint's friction holds it in every direction: 0, only a
-// joint that does not turn at all, as one just woken (higher left woken piles less balanced).
-constexpr btScalar kStaticFrictionTurn = 0.0f;
 
 // A row that turns the parent about axis, and the child the other way, to undo excess.
 void AngularRow(btTypedConstraint::btConstraintInfo2& info, int row, const btVector3& axis,
@@ -76,7 +74,7 @@ void TBoneJoint::FindRows() {
     if (FrictionTorque > 0) {
         const btVector3 turning = m_rbA.getAngularVelocity() - m_rbB.getAngularVelocity();
         const btScalar speed = turning.length();
-        if (speed > kStaticFrictionTurn) {
+        if (speed > newton_settings::kStaticFrictionTurn) {
             FrictionRows = 1;
             FrictionAxes[0] = turning / speed;
         } else {

@@ -28,13 +28,14 @@ inline constexpr int kSolverIterations = 10;
 // closes a joint pulled apart by an impact within fewer sub-steps (physics_bench: gap).
 inline constexpr float kJointErp = 0.8f;
 
-// The most a body turns in one sub-step (radians): a quarter turn, 47 rad/s at 60 sub-steps a
-// second. Faster spins come from a small bone clipped by a box's edge, and wrench its joints past
-// their limits (physics_bench impact: worst_limit_overshoot_deg 35.8 -> 18.7, worst_joint_gap
-// 0.16 -> 0.05); half of it left the pile resting later (rest_s 6.4 -> 8.9).
+// The most a body turns in one sub-step (radians, step/spin_cap.cpp): an eighth of a turn,
+// 45 degrees, 47 rad/s at 60 sub-steps a second. Faster spins come from a small bone clipped by a
+// box's edge, and wrench its joints past their limits (physics_bench impact:
+// worst_limit_overshoot_deg 35.8 -> 18.7, worst_joint_gap 0.16 -> 0.05); half of it left the pile
+// resting later (rest_s 6.4 -> 8.9).
 inline constexpr float kMaxTurnPerSubStep = 0.25f * std::numbers::pi_v<float>;
 
-// The position pass after the motion (newton_position_pass.cpp): a joint of a moving figure left
+// The position pass after the motion (step/position_pass.cpp): a joint of a moving figure left
 // open wider than kJointSlack, or bent past a limit by more than kLimitSlack (radians), is closed
 // to that by moving the bones themselves, in at most kPositionPasses passes over the figure.
 // Smaller slacks hold the joints tighter through hard landings and fast drags, and move the
@@ -63,6 +64,9 @@ inline constexpr float kBodyFriction = 0.7f;
 // the figures visibly. 0 turns it off (physics_bench: impact ratio, rest_s; physics_stress
 // woken_pile: dropped).
 inline constexpr float kJointFriction = 5.0f;
+// Below this relative turn (rad/s) a joint's friction holds it in every direction: 0, only a joint
+// that does not turn at all, as one just woken (higher left woken piles less balanced).
+inline constexpr float kStaticFrictionTurn = 0.0f;
 
 // The joint limits start to resist at this fraction of their range (Bullet's default is 1: only
 // past the limit), so that a figure under the weight of a pile comes to rest within its limits
@@ -105,7 +109,7 @@ inline constexpr float kSupportWakeSpeed = 2.0f; // units/s
 inline constexpr float kOnTopCosine = 0.7f;
 
 // A body that would move farther than this in one sub-step is swept against the static bodies
-// for speculative contacts (newton_static_sweeps.cpp). Slower bodies sink into a box by at
+// for speculative contacts (step/static_sweeps.cpp). Slower bodies sink into a box by at
 // most this much before their ordinary contacts act, and the sided contacts and the box guard keep
 // them on their side; it must stay under the thinnest bone (0.25). Lower values sweep many more
 // bodies in a tumbling pile (physics_bench: impact ratio) and higher ones let bones sink
@@ -132,19 +136,19 @@ inline constexpr float kSideAgreement = 0.5f;
 inline constexpr float kBoneContactProcessing = 0.01f;
 
 // Figures that overlap each other in the air are moved apart, each as one piece, at most this
-// fast (newton_separation.cpp). Faster separates a crowd of new figures sooner; it adds no speed
+// fast (step/separation.cpp). Faster separates a crowd of new figures sooner; it adds no speed
 // to them either way (physics_stress overlap cases: off_floor, fastest_sideways).
 inline constexpr float kSeparationSpeed = 4.0f; // units/s
 
 // How far outside a scene box's face the guard puts a bone centre that crossed into it
-// (newton_box_guard.cpp); anything small and positive.
+// (step/box_guard.cpp); anything small and positive.
 inline constexpr float kBoxGuardGap = 0.001f;
 
 // A ragdoll with a bone whose centre leaves this cube (centred on the origin) is lost: it stops
 // where it is. Bodies that fly over the low walls would otherwise fall for ever.
 inline constexpr float kWorldHalfExtent = 200.0f;
 
-// The pull on a held figure (newton_grab.cpp), with what each setting trades (grab_bench):
+// The pull on a held figure (step/held_figure_pull.cpp), with what each setting trades (grab_bench):
 // - a spring toward the target of angular frequency kGrabFrequency (rad/s) on the figure's
 //   mass, damped at kGrabDampingRatio on the figure's centre of mass. Higher lifts faster and
 //   sags less under the figure's weight (9.8 / kGrabFrequency^2 units), and pulls harder on the

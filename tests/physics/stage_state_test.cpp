@@ -153,7 +153,7 @@ TEST(StageState, AFigureRestingOnAnotherRecordsItAsSupportWhicheverIsNamedFirst)
 }
 
 // Figures thrown down at the bars at 100 units/s: bones clipped by a bar's edge would spin at
-// up to 100 rad/s and wrench their joints past the limits; none turns faster than a quarter turn
+// up to 100 rad/s and wrench their joints past the limits; none turns faster than an eighth of a turn
 // in a sub-step, and some get that fast.
 TEST(StageState, NoBoneTurnsMoreThanAQuarterTurnInASubStep) {
     World world(/*withBars=*/true);

@@ -1,6 +1,6 @@
 // The last guard against bones passing through the scene's boxes. Contacts work on velocities at
 // a few points; in a hard impact the solver can meet them by spinning a bone faster than one
-// sub-step can turn it (Bullet turns a body at most an eighth of a turn per sub-step), and the
+// sub-step can turn it (the spin cap turns a body at most an eighth of a turn per sub-step), and the
 // bone's centre then moves on into the box. After each sub-step's motion (and again after the
 // position pass has moved bones), a bone whose centre went from outside the scene's boxes into
 // one is put back where its path first entered a box, on the face it crossed, and loses its speed
