@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <utility>
 
@@ -155,7 +156,7 @@ TEST(StageState, AFigureRestingOnAnotherRecordsItAsSupportWhicheverIsNamedFirst)
 // Figures thrown down at the bars at 100 units/s: bones clipped by a bar's edge would spin at
 // up to 100 rad/s and wrench their joints past the limits; none turns faster than an eighth of a turn
 // in a sub-step, and some get that fast.
-TEST(StageState, NoBoneTurnsMoreThanAQuarterTurnInASubStep) {
+TEST(StageState, NoBoneTurnsMoreThanAnEighthOfATurnInASubStep) {
     World world(/*withBars=*/true);
     for (int i = 0; i < 8; ++i) {
         TVector3 at = NextSpawnPosition();
@@ -168,7 +169,7 @@ TEST(StageState, NoBoneTurnsMoreThanAQuarterTurnInASubStep) {
             const TVector3 down{0, -100 * kRagDollBoneMass / kStep, 0};
             NewtonBodyAddForce(bone->Body, &down);
         }
-    const float fastestTurn = newton_settings::kMaxTurnPerSubStep / kStep;
+    const float fastestTurn = std::numbers::pi_v<float> / 4 / kStep; // an eighth of a turn
     float fastest = 0;
     for (int i = 0; i < 2 * 60; ++i) {
         NewtonUpdate(world.Handle, kStep);
