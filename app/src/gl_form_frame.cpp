@@ -6,6 +6,7 @@
 #include "app/gl_form.h"
 #include "app/screenshot.h"
 #include "app/world_control.h"
+#include "physics/newton_diagnostics.h"
 #include "platform/checked_math.h"
 #include "platform/clock.h"
 #include "platform/gl_context.h"
@@ -100,5 +101,6 @@ void TGLForm::ApplicationEventsIdle(bool& done) {
     FPS = static_cast<float>(static_cast<long double>(FrameCount) / elapsed * MsPerSecond);
     FrameCount = 0;
     LastFPSTick = GetTickCount();
-    Statistics.EndPeriod();
+    Statistics.EndPeriod(NewtonWorldGetStageProfile(State.World),
+                         static_cast<double>(elapsed / MsPerSecond));
 }

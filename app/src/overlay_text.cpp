@@ -52,7 +52,7 @@ std::vector<std::string> StatisticsLines(const TProgramState& state, const TFram
             break;
         }
     const TWorldHistory& history = state.History;
-    return {
+    std::vector<std::string> lines{
         "Physics: " + Milliseconds(figures.PhysicsMs),
         "Drawing: " + Milliseconds(figures.DrawMs),
         "Sub-steps: " + FormatFixed(figures.SubStepsPerFrame, 2) + "/frame",
@@ -63,6 +63,13 @@ std::vector<std::string> StatisticsLines(const TProgramState& state, const TFram
         "History: " + FormatFixed(history.Seconds(), 1) + " s, " +
             FormatFixed(static_cast<double>(history.Bytes()) / kBytesPerMegabyte, 1) + " MB",
     };
+    if (!figures.Stages.empty()) {
+        lines.push_back("Physics stages, last second:");
+        for (const TStageShare& stage : figures.Stages)
+            lines.push_back("  " + std::string(stage.Name) + " " +
+                            FormatFixed(stage.MsPerSecond, 1) + " ms/s");
+    }
+    return lines;
 }
 
 std::string PausedLine(const TProgramState& state) {

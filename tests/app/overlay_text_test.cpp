@@ -29,7 +29,7 @@ protected:
     }
     std::string savedLocale;
     TProgramState state;
-    const TFrameFigures figures{4.25, 1.5, 2.5};
+    const TFrameFigures figures{4.25, 1.5, 2.5, {{"solveConstraints", 24.06}, {"box_guard", 1.7}}};
 };
 
 TEST_F(OverlayTextTest, WithEveryOverlayOffAndRunningNothingIsAdded) {
@@ -65,6 +65,9 @@ TEST_F(OverlayTextTest, F2AddsTheStatistics) {
                                   "Time factor: 5",
                                   "Running",
                                   "History: 0.0 s, 0.0 MB",
+                                  "Physics stages, last second:",
+                                  "  solveConstraints 24.1 ms/s",
+                                  "  box_guard 1.7 ms/s",
                               }));
 }
 
