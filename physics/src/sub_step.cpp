@@ -14,17 +14,19 @@ using namespace newton_settings;
 
 namespace {
 
-// Adds the time of each stage run through it to the profile's entry of that name.
+// Adds the time of each stage run through it to the profile's entry of that name. One reading
+// of the clock ends a stage and starts the next (a reading costs about 20 ns, a resting pile's
+// whole sub-step a few microseconds): what runs between two stages counts to the later one.
 class TStageClock {
 public:
-    explicit TStageClock(TStageProfile& profile) : Profile_(profile) {}
+    explicit TStageClock(TStageProfile& profile)
+        : Profile_(profile), Last_(std::chrono::steady_clock::now()) {}
 
     template <class Stage> void operator()(const char* name, Stage&& stage) {
-        const auto start = std::chrono::steady_clock::now();
         stage();
-        const std::chrono::duration<double, std::milli> took =
-            std::chrono::steady_clock::now() - start;
-        Entry(name).Ms += took.count();
+        const auto now = std::chrono::steady_clock::now();
+        Entry(name).Ms += std::chrono::duration<double, std::milli>(now - Last_).count();
+        Last_ = now;
     }
 
 private:
@@ -36,6 +38,7 @@ private:
     }
 
     TStageProfile& Profile_;
+    std::chrono::steady_clock::time_point Last_;
 };
 
 } // namespace
