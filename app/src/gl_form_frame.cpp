@@ -35,7 +35,7 @@ void TGLForm::ApplicationEventsIdle(bool& done) {
         // Nothing moves but what the input moves: 60 frames a second are plenty, and with no
         // input a few keep the frame rate honest. The wait for the next one lets input in at once.
         const bool quiet = application_.DispatchedEvents() == eventsAtLastFrame_ &&
-                           CurrentNotice() == noticeAtLastFrame_;
+                           CurrentNotice() == noticeAtLastFrame_ && ScreenshotsRequested == 0;
         const long double due =
             static_cast<long double>(LastFrameStart) +
             (quiet ? PausedQuietFrameSeconds : PausedFrameSeconds) * State.PerfFrequency;
@@ -66,7 +66,10 @@ void TGLForm::ApplicationEventsIdle(bool& done) {
     RenderScene();
     RenderOverlay();
     // Read before the swap, which leaves the back buffer undefined; saved after the timed part.
-    const bool screenshotTaken = std::exchange(ScreenshotRequested, false);
+    // Each F12 press its own file: several presses within one frame go to the frames after it.
+    const bool screenshotTaken = ScreenshotsRequested > 0;
+    if (screenshotTaken)
+        --ScreenshotsRequested;
     std::vector<std::uint8_t> screenshot;
     if (screenshotTaken)
         screenshot = ReadBackBuffer(width, height);

@@ -180,7 +180,7 @@ void TGLForm::ViewerKey(TKeyCode key, bool repeat) {
         State.ShowDebugView = !State.ShowDebugView;
         break;
     case KeyF12:
-        ScreenshotRequested = true;
+        ScreenshotsRequested = CheckedAdd(ScreenshotsRequested, 1);
         break;
     default:
         break;

@@ -6,40 +6,56 @@
 #include <string>
 #include <system_error>
 
+namespace fs = std::filesystem;
+
 namespace {
 
-std::optional<std::string> Environment(const char* name) {
-    const char* value = std::getenv(name);
+std::optional<std::string> Environment(std::string_view name) {
+    const char* value = std::getenv(std::string(name).c_str());
     if (value == nullptr || *value == '\0')
         return std::nullopt;
     return std::string(value);
 }
 
-bool IsFolder(const std::filesystem::path& path) {
+bool IsFolder(const fs::path& path) {
     std::error_code error;
-    return std::filesystem::is_directory(path, error);
+    return fs::is_directory(path, error);
 }
 
-// The value of the XDG_PICTURES_DIR line in user-dirs.dirs: XDG_PICTURES_DIR="$HOME/Pictures" or
-// an absolute path in double quotes, as the desktop's own tool writes it.
-std::optional<std::filesystem::path> UserDirsPictures(const std::optional<std::string>& home) {
-    std::filesystem::path config;
+// A folder the desktop names: there already, or made now when its parent folder is there.
+bool IsOrBecomesFolder(const fs::path& path) {
+    if (!path.is_absolute())
+        return false;
+    if (IsFolder(path))
+        return true;
+    std::error_code error;
+    if (fs::exists(path, error) || !IsFolder(path.parent_path()))
+        return false;
+    fs::create_directory(path, error);
+    return IsFolder(path); // also when someone else made it at the same moment
+}
+
+// The value of the key's line in user-dirs.dirs: KEY="$HOME/Pictures" or an absolute path in
+// double quotes, as the desktop's own tool writes it.
+std::optional<fs::path> UserDirsFolder(std::string_view userDirsKey,
+                                       const std::optional<std::string>& home) {
+    fs::path config;
     if (const auto configHome = Environment("XDG_CONFIG_HOME"))
         config = *configHome;
     else if (home)
-        config = std::filesystem::path(*home) / ".config";
+        config = fs::path(*home) / ".config";
     else
         return std::nullopt;
     std::ifstream file(config / "user-dirs.dirs");
-    const std::string key = "XDG_PICTURES_DIR=\"";
+    const std::string key = std::string(userDirsKey) + "=\"";
     for (std::string line; std::getline(file, line);) {
         if (!line.starts_with(key) || !line.ends_with('"'))
             continue;
         std::string value = line.substr(key.size(), line.size() - key.size() - 1);
         if (value.starts_with("$HOME/") && home)
-            return std::filesystem::path(*home) / value.substr(6);
+            return fs::path(*home) / value.substr(6);
         if (value.starts_with('/'))
-            return std::filesystem::path(value);
+            return fs::path(value);
         return std::nullopt;
     }
     return std::nullopt;
@@ -47,15 +63,20 @@ std::optional<std::filesystem::path> UserDirsPictures(const std::optional<std::s
 
 } // namespace
 
-std::filesystem::path PicturesFolder() {
-    if (const auto named = Environment("XDG_PICTURES_DIR"))
+fs::path UserFolder(const TUserFolderKind& kind) {
+    if (const auto named = Environment(kind.Variable); named && IsOrBecomesFolder(*named))
         return *named;
     const std::optional<std::string> home = Environment("HOME");
-    if (const auto listed = UserDirsPictures(home); listed && IsFolder(*listed))
+    if (const auto listed = UserDirsFolder(kind.UserDirsKey, home);
+        listed && IsOrBecomesFolder(*listed))
         return *listed;
-    if (home && IsFolder(std::filesystem::path(*home) / "Pictures"))
-        return std::filesystem::path(*home) / "Pictures";
+    if (home && IsFolder(fs::path(*home) / kind.InHome))
+        return fs::path(*home) / kind.InHome;
     std::error_code error;
-    const std::filesystem::path working = std::filesystem::current_path(error);
-    return error ? std::filesystem::path(".") : working;
+    const fs::path working = fs::current_path(error);
+    return error ? fs::path(".") : working;
+}
+
+fs::path PicturesFolder() {
+    return UserFolder(PicturesFolderKind);
 }

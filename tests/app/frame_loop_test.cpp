@@ -309,8 +309,27 @@ TEST_F(ScreenshotTest, F12SavesTheFrameAsTheWindowShowsItAndSaysWhere) {
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(ScreenshotTest, EachF12PressSavesItsOwnFileAlsoWithinOneFrame) {
+    ::setenv("XDG_PICTURES_DIR", folder.c_str(), 1);
+    Start(&clock);
+    for (int press = 0; press < 3; ++press)
+        form->FormKeyDown(KeyF12, 0);
+    Frames(3);
+    const std::vector<std::filesystem::path> files = Files();
+    ASSERT_EQ(files.size(), 3u) << "one file a press, each of its own frame";
+    for (const auto& file : files)
+        EXPECT_TRUE(file.filename().string().starts_with("vorrix-")) << file;
+    EXPECT_TRUE(std::find(files.begin(), files.end(),
+                          form->CurrentNotice().substr(std::string("Screenshot saved: ").size())) !=
+                files.end())
+        << form->CurrentNotice();
+    Frames(1);
+    EXPECT_EQ(Files().size(), 3u);
+}
+
 TEST_F(ScreenshotTest, AFolderThatCannotBeWrittenGetsANoticeAndNothingElse) {
-    const std::filesystem::path missing = folder / "missing";
+    // There, a folder, and no file can be made in it, not even by root.
+    const std::filesystem::path missing = "/proc";
     ::setenv("XDG_PICTURES_DIR", missing.c_str(), 1);
     Start(&clock);
     clock.CounterStep = 20'000;
@@ -324,5 +343,5 @@ TEST_F(ScreenshotTest, AFolderThatCannotBeWrittenGetsANoticeAndNothingElse) {
     EXPECT_TRUE(Files().empty());
     EXPECT_TRUE(messages.empty()) << "no message box";
     EXPECT_EQ(form->State.History.Size(), 2u) << "the frame went on as any other";
-    EXPECT_FALSE(form->ScreenshotRequested);
+    EXPECT_EQ(form->ScreenshotsRequested, 0);
 }

@@ -191,7 +191,9 @@ TEST_F(InputTest, ViewerKeysActOnTheirKeyPressesShiftOrNot) {
         EXPECT_FALSE(*shown) << SDL_GetKeyName(sym);
     }
     Key(SDLK_F12);
-    EXPECT_TRUE(form->ScreenshotRequested);
+    EXPECT_EQ(form->ScreenshotsRequested, 1);
+    Key(SDLK_F12, KMOD_NONE, true);
+    EXPECT_EQ(form->ScreenshotsRequested, 1) << "held: once a press";
     EXPECT_EQ(s.RagDolls.size(), 1u);
     EXPECT_TRUE(messages.empty());
 }

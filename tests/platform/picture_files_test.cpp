@@ -1,9 +1,11 @@
 // Screenshots' files: which folder is the user's pictures folder, and new PNG files that never
 // replace a file and read back as the pixels written.
 #include "platform/file_read.h"
+#include "platform/new_file.h"
 #include "platform/pictures_folder.h"
 #include "platform/png_file.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,8 @@
 #include <map>
 #include <optional>
 #include <png.h>
+#include <csignal>
+#include <sys/wait.h>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -59,47 +63,83 @@ protected:
         fs::temp_directory_path() / ("vorrix-pictures-" + std::to_string(::getpid()));
 };
 
-TEST_F(PictureFilesTest, PicturesFolderIsTheDesktopsThenPicturesInHomeThenTheWorkingFolder) {
+TEST_F(PictureFilesTest, PicturesFolderIsTheDesktopsMadeWhenItsParentIsThereElseTheNextPlace) {
     const fs::path home = folder / "home";
-    const fs::path listed = home / "Bilder";
     fs::create_directories(home / ".config");
-    std::ofstream(home / ".config" / "user-dirs.dirs")
-        << "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
-           "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
     const fs::path elsewhere = folder / "elsewhere";
     fs::create_directories(elsewhere);
-    std::ofstream(elsewhere / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"" + folder.string() + "\"\n";
+    std::ofstream(folder / "a-file") << "not a folder";
     fs::current_path(folder);
 
     const struct {
         const char* what;
-        std::optional<std::string> picturesDir, configHome;
-        bool listedExists, picturesInHomeExists;
+        std::optional<std::string> picturesDir; // the environment's
+        std::optional<std::string> listed;      // user-dirs.dirs's line, in ~/.config
+        std::optional<std::string> configHome;  // XDG_CONFIG_HOME, holding "/<folder>/elsewhere"
+        bool picturesInHomeExists;
         fs::path expected;
+        bool made; // expected did not exist before
     } cases[] = {
-        {"named by the environment, even when missing", "/no/such/folder", std::nullopt, true, true,
-         "/no/such/folder"},
-        {"listed in user-dirs.dirs ($HOME form)", std::nullopt, std::nullopt, true, true, listed},
-        {"listed in XDG_CONFIG_HOME's user-dirs.dirs (absolute form)", std::nullopt,
-         elsewhere.string(), true, true, folder},
-        {"listed but missing: Pictures in the home folder", std::nullopt, std::nullopt, false, true,
-         home / "Pictures"},
-        {"neither: the working folder", std::nullopt, std::nullopt, false, false, folder},
+        {"named by the environment", (elsewhere).string(), "$HOME/Bilder", std::nullopt, true,
+         elsewhere, false},
+        {"named by the environment, missing: made in its parent", (folder / "Shots").string(),
+         "$HOME/Bilder", std::nullopt, true, folder / "Shots", true},
+        {"named by the environment, parent missing: the listed one, made",
+         (folder / "no" / "Shots").string(), "$HOME/Bilder", std::nullopt, true, home / "Bilder",
+         true},
+        {"named by the environment, a file: the listed one", (folder / "a-file").string(),
+         "$HOME/Bilder", std::nullopt, true, home / "Bilder", true},
+        {"named by the environment, relative: the listed one", "Shots", "$HOME/Bilder",
+         std::nullopt, true, home / "Bilder", true},
+        {"listed in XDG_CONFIG_HOME's user-dirs.dirs (absolute form)", std::nullopt, std::nullopt,
+         elsewhere.string(), true, folder, false},
+        {"listed, parent missing: Pictures in the home folder", std::nullopt, "$HOME/no/Bilder",
+         std::nullopt, true, home / "Pictures", false},
+        {"nothing named, no Pictures: the working folder", std::nullopt, std::nullopt, std::nullopt,
+         false, folder, false},
+        {"everything missing: the working folder", (folder / "no" / "a").string(),
+         "$HOME/no/Bilder", std::nullopt, false, folder, false},
     };
+    std::ofstream(elsewhere / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"" + folder.string() + "\"\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EnvironmentScope environment;
         environment.Set("HOME", home.string());
         environment.Set("XDG_PICTURES_DIR", c.picturesDir);
         environment.Set("XDG_CONFIG_HOME", c.configHome);
-        fs::remove_all(listed);
-        fs::remove_all(home / "Pictures");
-        if (c.listedExists)
-            fs::create_directories(listed);
+        std::ofstream(home / ".config" / "user-dirs.dirs")
+            << "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+            << (c.listed ? "XDG_PICTURES_DIR=\"" + *c.listed + "\"\n" : "");
+        for (const fs::path& made : {home / "Bilder", home / "Pictures", folder / "Shots"})
+            fs::remove_all(made);
         if (c.picturesInHomeExists)
             fs::create_directories(home / "Pictures");
+        const bool existed = fs::exists(c.expected);
         EXPECT_EQ(PicturesFolder(), c.expected);
+        EXPECT_TRUE(fs::is_directory(c.expected));
+        EXPECT_EQ(!existed, c.made);
+        EXPECT_FALSE(fs::exists(folder / "no"));
+        EXPECT_FALSE(fs::exists(home / "no"));
     }
+}
+
+TEST_F(PictureFilesTest, OtherKindsOfFolderFollowTheSameRuleUnderTheirOwnNames) {
+    const fs::path home = folder / "home";
+    fs::create_directories(home / ".config");
+    std::ofstream(home / ".config" / "user-dirs.dirs")
+        << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\nXDG_VIDEOS_DIR=\"$HOME/Filme\"\n";
+    EnvironmentScope environment;
+    environment.Set("HOME", home.string());
+    environment.Set("XDG_CONFIG_HOME", std::nullopt);
+    environment.Set("XDG_PICTURES_DIR", (folder / "Shots").string());
+    environment.Set("XDG_VIDEOS_DIR", std::nullopt);
+    const TUserFolderKind videos{"XDG_VIDEOS_DIR", "XDG_VIDEOS_DIR", "Videos"};
+    EXPECT_EQ(UserFolder(videos), home / "Filme");
+    fs::remove_all(home / "Filme");
+    std::ofstream(home / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    fs::create_directories(home / "Videos");
+    EXPECT_EQ(UserFolder(videos), home / "Videos");
+    EXPECT_FALSE(fs::exists(folder / "Shots"));
 }
 
 // A 3 x 2 picture: every pixel different, so a flipped or shifted row shows.
@@ -163,6 +203,58 @@ TEST_F(PictureFilesTest, AFolderThatCannotBeWrittenIsAnIOErrorWithTheReasonAndLe
         }
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+// The names in folder, sorted.
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(PictureFilesTest, ANewFileHasItsFinalNameOnlyOnceCompleteSoAKilledWriterLeavesNone) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TNewFile file(folder, "shot", ".png");
+        std::fputs("\x89PNG half a picture", file.Stream());
+        std::fflush(file.Stream());
+        std::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::vector<std::string> left = Names(folder);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(left[0].starts_with(".shot-") && left[0].ends_with(".part")) << left[0];
+    fs::remove(folder / left[0]);
+
+    {
+        TNewFile abandoned(folder, "shot", ".png");
+        std::fputs("never finished", abandoned.Stream());
+        EXPECT_EQ(Names(folder), std::vector<std::string>{abandoned.TemporaryPath().filename()});
+    }
+    EXPECT_TRUE(Names(folder).empty()) << "an abandoned file's temporary name stays";
+}
+
+TEST_F(PictureFilesTest, ANewFileTakesTheFirstFreeNameWhenItIsCompleteNotWhenItWasBegun) {
+    TNewFile first(folder, "shot", ".png");
+    TNewFile second(folder, "shot", ".png");
+    std::fputs("first", first.Stream());
+    std::fputs("second", second.Stream());
+    std::ofstream(folder / "shot.png") << "made meanwhile";
+    EXPECT_EQ(second.Commit(), folder / "shot-2.png");
+    EXPECT_EQ(first.Commit(), folder / "shot-3.png");
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"shot-2.png", "shot-3.png", "shot.png"}));
+    const auto content = [&](const char* name) {
+        std::ifstream in(folder / name);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(content("shot.png"), "made meanwhile");
+    EXPECT_EQ(content("shot-2.png"), "second");
+    EXPECT_EQ(content("shot-3.png"), "first");
 }
 
 TEST_F(PictureFilesTest, PixelsOfAnotherSizeAreRefusedBeforeAnyFileIsMade) {

@@ -66,7 +66,7 @@ public:
     float FPS = 0.0f;
     TFrameStatistics Statistics;      // for F2, over the same periods as FPS
     std::int64_t LastFrameStart = 0;  // counter reading when the last frame began
-    bool ScreenshotRequested = false; // F12: the next frame is saved
+    std::int32_t ScreenshotsRequested = 0; // F12 presses not saved yet: one a frame
     std::string Notice;               // shown until NoticeUntil (tick count)
     std::uint32_t NoticeUntil = 0;
 

@@ -1,12 +1,30 @@
-// Where the user keeps pictures, for the screenshots the program saves: the folder the desktop
-// names (XDG_PICTURES_DIR, from the environment or from the user's user-dirs.dirs), else
-// ~/Pictures when it exists, else the working directory.
+// Where the user keeps a kind of file the program saves (pictures for the screenshots; videos
+// are the same rule with other names): the folder the desktop names for it (an XDG_*_DIR
+// variable, from the environment or from the user's user-dirs.dirs), else a folder of a fixed
+// name in the home folder when it exists, else the working directory.
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
-// XDG_PICTURES_DIR when the environment sets it, whether it exists or not (the save then says
-// why it failed); else the XDG_PICTURES_DIR line of $XDG_CONFIG_HOME/user-dirs.dirs (or
-// ~/.config/user-dirs.dirs) when it names an existing folder; else $HOME/Pictures when it is a
-// folder; else the working directory.
+// The names one kind of user folder goes by.
+struct TUserFolderKind {
+    std::string_view Variable;    // the environment variable: "XDG_PICTURES_DIR"
+    std::string_view UserDirsKey; // its line's key in user-dirs.dirs: "XDG_PICTURES_DIR"
+    std::string_view InHome;      // the folder in $HOME used otherwise: "Pictures"
+};
+
+inline constexpr TUserFolderKind PicturesFolderKind{"XDG_PICTURES_DIR", "XDG_PICTURES_DIR",
+                                                    "Pictures"};
+
+// The places in order, the first that serves: the absolute folder the environment's
+// kind.Variable names; the absolute folder the kind.UserDirsKey line of
+// $XDG_CONFIG_HOME/user-dirs.dirs (or ~/.config/user-dirs.dirs) names ("$HOME/..." or "/...");
+// $HOME/kind.InHome when it is a folder; the working directory. A folder named by either of the
+// first two that does not exist is created when its parent folder exists, as the desktop
+// creates its own; when its parent does not exist, or it names something that is not a folder,
+// or it cannot be created, the next place is tried.
+std::filesystem::path UserFolder(const TUserFolderKind& kind);
+
+// UserFolder(PicturesFolderKind).
 std::filesystem::path PicturesFolder();

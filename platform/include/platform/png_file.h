@@ -1,4 +1,5 @@
-// Saving a picture as a new PNG file: never over a file that is there already.
+// Saving a picture as a new PNG file: written under a temporary name, renamed once complete,
+// never over a file that is there already (TNewFile).
 #pragma once
 
 #include <cstdint>
@@ -8,11 +9,9 @@
 
 // Writes width x height RGB pixels (3 bytes each, top row first, rows packed) as folder/stem.png,
 // or, when a file of that name exists, as the first of folder/stem-2.png, stem-3.png, ... that
-// does not; each name is created exclusively, so nothing is ever replaced, not even a file made
-// at the same moment by someone else. Returns the path written. pixels of another size raise
-// std::invalid_argument; a folder that cannot be written to (missing, not a folder, no
-// permission, full) raises EInOutError naming the file and the system's reason, and leaves no
-// partial file behind.
+// does not. Returns the path written. pixels of another size raise std::invalid_argument; a
+// folder that cannot be written to (missing, not a folder, no permission, full) raises
+// EInOutError naming the file and the system's reason, and leaves no file behind.
 std::filesystem::path SaveNewPng(const std::filesystem::path& folder, const std::string& stem,
                                  std::uint32_t width, std::uint32_t height,
                                  std::span<const std::uint8_t> pixels);
