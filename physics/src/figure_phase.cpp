@@ -6,6 +6,7 @@
 #include "newton_settings.h"
 
 #include <algorithm>
+#include <array>
 
 using namespace newton_settings;
 
@@ -63,7 +64,8 @@ void WakeRagDoll(NewtonRagDoll& ragdoll) {
         if (bone->joint != nullptr)
             dynamics.addConstraint(bone->joint.get(), true);
     ragdoll.state = RagDollState::Moving;
-    ragdoll.stillTime = 0.0f;
+    ragdoll.stillVelocity = MotionOf(ragdoll).Velocity;
+    ForgetStillness(ragdoll);
     ragdoll.supports.clear();
 }
 
@@ -114,29 +116,54 @@ bool MovesAsOnePiece(const NewtonRagDoll& ragdoll) {
 }
 
 bool Moves(const NewtonRagDoll& ragdoll) {
-    return ragdoll.state == RagDollState::Moving && FastestPoint(ragdoll) > kSupportWakeSpeed;
+    // One that keeps still, its centre of mass slow, only shivers in place, however fast its
+    // bones go to and fro.
+    const bool keepsStill = ragdoll.stillTime > 0 && ragdoll.stillVelocity.length() <= kRestLinear;
+    return ragdoll.state == RagDollState::Moving && !keepsStill &&
+           FastestPoint(ragdoll) > kSupportWakeSpeed;
 }
 
 namespace {
 
-bool BonesSlow(const NewtonRagDoll& ragdoll) {
-    for (const auto& bone : ragdoll.bones) {
-        const btRigidBody& body = *bone->body->rigid;
-        if (body.getLinearVelocity().length2() > kRestLinear * kRestLinear ||
-            body.getAngularVelocity().length2() > kRestAngular * kRestAngular)
-            return false;
+// The points of a bone that keeping still watches: its centre and a corner of its box, so that
+// it shows turning as well as moving.
+std::array<btVector3, 2> WatchedPoints(const NewtonRagDollBone& bone) {
+    const btRigidBody& body = *bone.body->rigid;
+    const btVector3 half =
+        static_cast<const btBoxShape*>(body.getCollisionShape())->getHalfExtentsWithMargin();
+    const btTransform& at = body.getWorldTransform();
+    return {at.getOrigin(), at * half};
+}
+
+// No watched point of a bone has gone farther than kRestDrift from where it was when the figure
+// began to keep still.
+bool KeepsStill(const NewtonRagDoll& ragdoll) {
+    for (std::size_t i = 0; i < ragdoll.bones.size(); ++i) {
+        const std::array<btVector3, 2> points = WatchedPoints(*ragdoll.bones[i]);
+        for (std::size_t k = 0; k < points.size(); ++k)
+            if (points[k].distance2(ragdoll.stillFrom[2 * i + k]) > kRestDrift * kRestDrift)
+                return false;
     }
     return true;
 }
 
 } // namespace
 
+void ForgetStillness(NewtonRagDoll& ragdoll) {
+    ragdoll.stillTime = 0;
+    ragdoll.stillSlowest = float(ragdoll.stillVelocity.length());
+    ragdoll.stillFrom.clear();
+    for (const auto& bone : ragdoll.bones)
+        for (const btVector3& point : WatchedPoints(*bone))
+            ragdoll.stillFrom.push_back(point);
+}
+
 void UpdateStillness(NewtonRagDoll& ragdoll, btScalar seconds) {
-    const float speed = float(MotionOf(ragdoll).Velocity.length());
-    if (!BonesSlow(ragdoll) ||
+    ragdoll.stillVelocity += (MotionOf(ragdoll).Velocity - ragdoll.stillVelocity) * kRestSmoothing;
+    const float speed = float(ragdoll.stillVelocity.length());
+    if (!KeepsStill(ragdoll) ||
         (ragdoll.stillTime > 0 && speed > ragdoll.stillSlowest + kRestSpeedRise)) {
-        ragdoll.stillTime = 0;
-        ragdoll.stillSlowest = speed;
+        ForgetStillness(ragdoll);
         return;
     }
     ragdoll.stillTime += seconds;

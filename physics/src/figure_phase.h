@@ -30,12 +30,15 @@ FigureMotion MotionOf(const NewtonRagDoll& ragdoll);
 btScalar FastestPoint(const NewtonRagDoll& ragdoll);
 // Every bone at the same velocity, nothing turning, the same pull on every unit of its mass.
 bool MovesAsOnePiece(const NewtonRagDoll& ragdoll);
-// A moving figure moves faster than a resting neighbour may ignore.
+// A moving figure moves faster than a resting neighbour may ignore, and does not keep still.
 bool Moves(const NewtonRagDoll& ragdoll);
-// How long a moving figure has been still, after a sub-step of length seconds: every bone slow
-// and its centre of mass not speeding up (one that starts to slide or topple out of balance would
-// otherwise come to rest at the start of its fall; its bones' own speeds would not do, a limb that
-// shivers in place would keep it awake).
+// How long a moving figure has kept still, after a sub-step of length seconds: every bone turning
+// slowly, its centre not farther than a set drift from where it was when the figure began to keep
+// still (bones that shiver in place keep still, those that slide do not), and the figure's centre
+// of mass not speeding up (one that starts to slide or topple out of balance would otherwise come
+// to rest at the start of its fall).
 void UpdateStillness(NewtonRagDoll& ragdoll, btScalar seconds);
+// It begins to keep still from now, where it stands (a new figure, one woken, one held).
+void ForgetStillness(NewtonRagDoll& ragdoll);
 // Moving and still long enough to rest.
 bool ReadyToRest(const NewtonRagDoll& ragdoll);

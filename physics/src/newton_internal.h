@@ -57,8 +57,12 @@ struct NewtonRagDoll {
     NewtonWorld* world = nullptr;
     std::size_t index = 0; // in the world's ragdolls
     RagDollState state = RagDollState::New;
-    float stillTime = 0.0f;    // how long every bone has been slow
+    float stillTime = 0.0f;    // how long it has kept still (figure_phase.cpp)
     float stillSlowest = 0.0f; // the slowest its centre of mass went in that time
+    // Where each bone's watched points (its centre and a corner) were when it began to keep
+    // still, and its centre of mass's velocity smoothed over a few sub-steps.
+    std::vector<btVector3> stillFrom;
+    btVector3 stillVelocity{0, 0, 0};
     // In free flight as one piece since it was made: its joints are left out of the solver.
     bool inFlight = false;
     // While resting: the figures it lies on or leans against, whose motion would leave it held up

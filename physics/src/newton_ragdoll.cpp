@@ -80,6 +80,8 @@ void NewtonRagDollEnd(NewtonRagDoll* ragdoll) {
     }
     ragdoll->state = RagDollState::Moving;
     StartFlight(*ragdoll);
+    ragdoll->stillVelocity = btVector3(0, 0, 0);
+    ForgetStillness(*ragdoll);
 }
 
 void NewtonRagDollSetForceAndTorqueCallback(NewtonRagDoll* ragdoll,

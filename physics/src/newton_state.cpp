@@ -21,7 +21,8 @@ btVector3 ToVector(const std::array<float, 3>& a) {
 }
 
 bool AllFinite(const TWorldState::TBody& body) {
-    for (const auto* values : {body.Position.data(), body.Linear.data(), body.Angular.data()})
+    for (const auto* values : {body.Position.data(), body.Linear.data(), body.Angular.data(),
+                               body.StillFrom.data(), body.StillCornerFrom.data()})
         for (int i = 0; i < 3; ++i)
             if (!std::isfinite(values[i]))
                 return false;
@@ -48,6 +49,10 @@ void CheckState(const NewtonWorld& world, const TWorldState& state) {
             ragdoll.Phase != TRagDollPhase::Lost)
             throw std::invalid_argument("NewtonWorldSetState: a ragdoll's phase is unknown");
         supports += ragdoll.Supports;
+        if (!std::isfinite(ragdoll.StillTime) || !std::isfinite(ragdoll.StillSlowest) ||
+            !std::isfinite(ragdoll.StillVelocity[0]) || !std::isfinite(ragdoll.StillVelocity[1]) ||
+            !std::isfinite(ragdoll.StillVelocity[2]))
+            throw std::invalid_argument("NewtonWorldSetState: a ragdoll's stillness is not finite");
     }
     if (supports != state.Supports.size())
         throw std::invalid_argument("NewtonWorldSetState: the supports do not add up");
@@ -89,7 +94,8 @@ void NewtonWorldGetState(const NewtonWorld* world, TWorldState& state) {
     state.Supports.clear();
     state.Grab = {};
     for (const auto& ragdoll : world->ragdolls) {
-        for (const auto& bone : ragdoll->bones) {
+        for (std::size_t b = 0; b < ragdoll->bones.size(); ++b) {
+            const NewtonRagDollBone* bone = ragdoll->bones[b].get();
             const btRigidBody& rigid = *bone->body->rigid;
             const btMatrix3x3& basis = rigid.getWorldTransform().getBasis();
             TWorldState::TBody& saved = state.Bodies.emplace_back();
@@ -99,12 +105,18 @@ void NewtonWorldGetState(const NewtonWorld* world, TWorldState& state) {
                     saved.Basis[static_cast<std::size_t>(row * 3 + column)] = basis[row][column];
             saved.Linear = ToArray(rigid.getLinearVelocity());
             saved.Angular = ToArray(rigid.getAngularVelocity());
+            // A figure still being built keeps no stillness yet.
+            const bool kept = 2 * b + 1 < ragdoll->stillFrom.size();
+            saved.StillFrom = ToArray(kept ? ragdoll->stillFrom[2 * b] : btVector3(0, 0, 0));
+            saved.StillCornerFrom =
+                ToArray(kept ? ragdoll->stillFrom[2 * b + 1] : btVector3(0, 0, 0));
             if (world->grab.body == bone->body && ragdoll->state != RagDollState::Lost)
                 state.Grab = {true, static_cast<std::uint32_t>(state.Bodies.size() - 1),
                               ToArray(world->grab.localPoint), ToArray(world->grab.target)};
         }
         state.RagDolls.push_back({NewtonRagDollGetPhase(ragdoll.get()), ragdoll->inFlight,
                                   ragdoll->stillTime, ragdoll->stillSlowest,
+                                  ToArray(ragdoll->stillVelocity),
                                   static_cast<std::uint32_t>(ragdoll->supports.size())});
         for (const NewtonRagDoll* support : ragdoll->supports)
             state.Supports.push_back(static_cast<std::int32_t>(support->index));
@@ -121,6 +133,7 @@ void NewtonWorldSetState(NewtonWorld* world, const TWorldState& state) {
     for (std::size_t r = 0; r < world->ragdolls.size(); ++r) {
         NewtonRagDoll& ragdoll = *world->ragdolls[r];
         const TWorldState::TRagDoll& figure = state.RagDolls[r];
+        const auto first = saved;
         for (const auto& bone : ragdoll.bones) {
             const auto& b = saved->Basis;
             const btTransform placed(btMatrix3x3(b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7],
@@ -140,6 +153,12 @@ void NewtonWorldSetState(NewtonWorld* world, const TWorldState& state) {
         ragdoll.inFlight = figure.InFlight;
         ragdoll.stillTime = figure.StillTime;
         ragdoll.stillSlowest = figure.StillSlowest;
+        ragdoll.stillVelocity = ToVector(figure.StillVelocity);
+        ragdoll.stillFrom.clear();
+        for (auto body = first; body != saved; ++body) {
+            ragdoll.stillFrom.push_back(ToVector(body->StillFrom));
+            ragdoll.stillFrom.push_back(ToVector(body->StillCornerFrom));
+        }
         ragdoll.supports.clear();
         for (std::uint32_t i = 0; i < figure.Supports; ++i, ++support)
             ragdoll.supports.push_back(world->ragdolls[static_cast<std::size_t>(*support)].get());

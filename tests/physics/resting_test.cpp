@@ -30,8 +30,9 @@ struct RestingFigureOnFloor {
 // of it. A figure lying on its side is a narrow ridge, and whether a drop stays on it depends on
 // every detail of the solver, so a few points are tried in worlds of their own.
 TVector3 StackingDropPoint(float height) {
-    constexpr std::pair<float, float> kOffsets[] = {{0.25f, -0.5f},  {0, 0},        {0.25f, -0.25f},
-                                                    {-0.25f, 0.25f}, {0.5f, -1.0f}, {-0.25f, 1.5f}};
+    constexpr std::pair<float, float> kOffsets[] = {
+        {0.25f, -0.5f}, {0, 0},         {0.25f, -0.25f}, {0.25f, 0},    {-0.25f, 0.5f},
+        {0.5f, 0.5f},   {-0.25f, 0.25f}, {0.5f, -1.0f},  {-0.25f, 1.5f}};
     for (const auto& [x, z] : kOffsets) {
         RestingFigureOnFloor rest;
         TRagDoll upper(rest.world.get(), {x, height, z});

@@ -143,31 +143,33 @@ TEST(ContactPass, AHardHitWakesARestingFigureAndOneMovingAwayDoesNot) {
         }
 }
 
-// A figure far from anything whose bones all move alike at a speed the test sets before every
-// sub-step: slow enough, it comes to rest within a second; at 1 unit/s it does not; and speeding
-// up, however slowly it still goes, it does not settle.
-TEST(Resting, AFigureRestsOnlyWhileItsBonesStaySlowAndItDoesNotSpeedUp) {
+// A slab lying on the floor (no gravity: nothing presses it down, nothing holds it back) that
+// slides at a speed the test sets before every sub-step: slow enough, it comes to rest within a
+// second; at 1 unit/s it does not; and speeding up, however slowly it still goes, it does not
+// settle. A slab that touches nothing does not rest at all, however still it keeps.
+TEST(Resting, AFigureRestsOnlyWhileItKeepsStillOnSomethingAndDoesNotSpeedUp) {
     struct Case {
         const char* Name;
         float From, To; // units/s over the second
+        bool OnTheFloor;
         bool Rests;
     };
-    const Case cases[] = {{"steady 0.3", 0.3f, 0.3f, true},
-                          {"steady 0.45", 0.45f, 0.45f, true},
-                          {"steady 1.0", 1.0f, 1.0f, false},
-                          {"rising from 0.05 to 0.45", 0.05f, 0.45f, false}};
+    const Case cases[] = {{"steady 0.3", 0.3f, 0.3f, true, true},
+                          {"steady 0.45", 0.45f, 0.45f, true, true},
+                          {"steady 1.0", 1.0f, 1.0f, true, false},
+                          {"rising from 0.05 to 0.45", 0.05f, 0.45f, true, false},
+                          {"still in the air", 0, 0, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        TScene scene;
-        TRagDoll figure(scene.World.get(), {0, 100, 0});
-        NewtonRagDollSetForceAndTorqueCallback(figure.Handle, nullptr);
-        for (int i = 0; i < 60 && figure.Handle->state == RagDollState::Moving; ++i) {
+        FloorWorld scene;
+        const float y = c.OnTheFloor ? kFloorTop + kSlab.y / 2 - 0.01f : 10.0f;
+        NewtonRagDoll* slab = OneBone(scene.World.get(), {0, y, 0});
+        for (int i = 0; i < 60 && slab->state == RagDollState::Moving; ++i) {
             const float speed = c.From + (c.To - c.From) * float(i) / 60;
-            for (const auto& bone : figure.Handle->bones)
-                bone->body->rigid->setLinearVelocity(btVector3(speed, 0, 0));
+            Body(slab).setLinearVelocity(btVector3(speed, 0, 0));
             NewtonUpdate(scene.World.get(), kStep);
         }
-        EXPECT_EQ(figure.Handle->state, c.Rests ? RagDollState::Resting : RagDollState::Moving);
+        EXPECT_EQ(slab->state, c.Rests ? RagDollState::Resting : RagDollState::Moving);
     }
 }
 
@@ -182,6 +184,9 @@ TEST(Resting, AStillFigureBesideAMovingOneWaitsForIt) {
     const auto rest = [&] {
         TSubStep step(*world, kStep, world->steps);
         step.Contacts.FigureTouches = {{still.Handle, moving.Handle, 0.0f, nullptr}};
+        step.Contacts.Figures.assign(2, {});
+        for (auto& figure : step.Contacts.Figures)
+            figure.TouchesBox = true; // both lie on the floor
         RunResting(step);
     };
     rest();

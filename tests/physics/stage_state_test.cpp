@@ -76,6 +76,8 @@ TEST(StageState, TheFigureBelowIsTheSupportWhicheverTheContactsNameFirst) {
         step.Contacts.FigureTouches = {
             upperNamedFirst ? ContactRecord::FigureTouch{upper, lower, 1.0f, nullptr}
                             : ContactRecord::FigureTouch{lower, upper, -1.0f, nullptr}};
+        step.Contacts.Figures.resize(2);
+        step.Contacts.Figures[lower->index].TouchesBox = true; // it lies on the floor
         RunResting(step);
         ASSERT_EQ(lower->state, RagDollState::Resting);
         ASSERT_EQ(upper->state, RagDollState::Resting);
@@ -126,8 +128,9 @@ TEST(StageState, ARestingFigureWakesWhileAFigureOnItMoves) {
 // one as its support.
 TEST(StageState, AFigureRestingOnAnotherRecordsItAsSupportWhicheverIsNamedFirst) {
     // A figure lying on its side is a narrow ridge: a few drop points are tried until one stays.
-    constexpr std::pair<float, float> kOffsets[] = {{0.25f, -0.5f},  {0, 0},        {0.25f, -0.25f},
-                                                    {-0.25f, 0.25f}, {0.5f, -1.0f}, {-0.25f, 1.5f}};
+    constexpr std::pair<float, float> kOffsets[] = {
+        {0.25f, -0.5f}, {0, 0},       {0.25f, -0.25f}, {-0.25f, 0.25f}, {0.5f, -1.0f}, {-0.25f, 1.5f},
+        {0.25f, 0},     {-0.25f, 0.5f}, {0.5f, 0.5f},  {0, 0.5f},       {-0.5f, 0},    {0.25f, 0.5f}};
     for (const bool upperMadeFirst : {false, true}) {
         SCOPED_TRACE(upperMadeFirst ? "upper made first" : "lower made first");
         bool stacked = false;

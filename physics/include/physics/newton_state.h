@@ -24,12 +24,16 @@ struct TWorldState {
         std::array<float, 9> Basis;    // the rotation matrix, row by row, exactly as simulated
         std::array<float, 3> Linear;   // velocity, units/s
         std::array<float, 3> Angular;  // rad/s
+        // Its centre and a corner when its figure began to keep still.
+        std::array<float, 3> StillFrom;
+        std::array<float, 3> StillCornerFrom;
     };
     struct TRagDoll {
         TRagDollPhase Phase = TRagDollPhase::Moving;
         bool InFlight = false;      // falling as one piece since it was made
         float StillTime = 0;        // how long every bone has been slow
         float StillSlowest = 0;     // the slowest its centre of mass went in that time
+        std::array<float, 3> StillVelocity{}; // its centre of mass's velocity, smoothed
         std::uint32_t Supports = 0; // how many entries of Supports are its own, in order
     };
     // The body held by NewtonWorldGrabBody, if any.

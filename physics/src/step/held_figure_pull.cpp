@@ -68,7 +68,7 @@ void RunHeldFigurePull(TSubStep& step) {
     }
     if (ragdoll.state == RagDollState::Resting)
         WakeRagDoll(ragdoll);
-    ragdoll.stillTime = 0.0f; // held still in the air is not at rest
+    ForgetStillness(ragdoll); // held still in the air is not at rest
 
     // What it touched in the last sub-step (nothing yet, for a figure made since).
     const ContactRecord& contacts = step.LastContacts;

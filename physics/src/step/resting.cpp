@@ -71,17 +71,27 @@ void RunResting(TSubStep& step) {
     for (const auto& ragdoll : world.ragdolls)
         if (ragdoll->state == RagDollState::Moving)
             UpdateStillness(*ragdoll, step.Length);
-    // A figure rests once it has been still long enough and so has every figure under or beside
-    // it (or those rest already); figures that hold each other up come to rest together.
-    // Waking destroyed the manifolds of the figures it woke; the touches' figures stay valid.
+    // A figure rests once it has been still long enough, touches what holds it up, and every
+    // figure under or beside it is still too (or rests already); figures that hold each other up
+    // come to rest together.
+    // A figure that shivers can leave a contact for a sub-step: what it touched in this sub-step
+    // or the last counts. Waking destroyed the manifolds of the figures it woke; the touches'
+    // figures stay valid.
     auto touchesOf = [&](const NewtonRagDoll& ragdoll, auto&& visit) {
-        for (const ContactRecord::FigureTouch& touch : contacts.FigureTouches) {
-            NewtonRagDoll* const other = touch.First == &ragdoll    ? touch.Second
-                                         : touch.Second == &ragdoll ? touch.First
-                                                                    : nullptr;
-            if (other != nullptr && StackedOf(touch).Upper != other)
-                visit(*other);
-        }
+        for (const ContactRecord* record : {&contacts, &step.LastContacts})
+            for (const ContactRecord::FigureTouch& touch : record->FigureTouches) {
+                NewtonRagDoll* const other = touch.First == &ragdoll    ? touch.Second
+                                             : touch.Second == &ragdoll ? touch.First
+                                                                        : nullptr;
+                if (other != nullptr && StackedOf(touch).Upper != other)
+                    visit(*other);
+            }
+    };
+    auto touchesBox = [&](const NewtonRagDoll& ragdoll) {
+        for (const ContactRecord* record : {&contacts, &step.LastContacts})
+            if (ragdoll.index < record->Figures.size() && record->Figures[ragdoll.index].TouchesBox)
+                return true;
+        return false;
     };
     for (const auto& ragdoll : world.ragdolls) {
         if (!ReadyToRest(*ragdoll))
@@ -97,6 +107,11 @@ void RunResting(TSubStep& step) {
             });
         }
         if (!supported)
+            continue;
+        // Only on something: a box, or a figure it lies on or leans against; not in mid-air.
+        bool held = touchesBox(*ragdoll);
+        touchesOf(*ragdoll, [&](const NewtonRagDoll&) { held = true; });
+        if (!held)
             continue;
         touchesOf(*ragdoll, [&](NewtonRagDoll& other) { AddSupport(*ragdoll, other); });
         RestRagDoll(*ragdoll);
