@@ -14,10 +14,12 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // After the test framework, whose names X's macros would spoil.
 #include "xtest_keys.h"
+
 #include <X11/keysym.h>
 
 namespace {
@@ -33,17 +35,22 @@ protected:
     // Runs check inside the message loop, where the application's waits are made, with the
     // keyboard on the form and nothing queued or on its way.
     void InTheLoop(const std::function<void()>& check) {
+        bool ran = false;
         app.OnIdle = [&](bool&) {
-            app.OnIdle = {};
-            SDL_SetWindowInputFocus(form.Handle());
-            const Clock::time_point give_up = Clock::now() + std::chrono::seconds(5);
-            while (SDL_GetKeyboardFocus() != form.Handle() && Clock::now() < give_up) {
-                SDL_PumpEvents();
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            ASSERT_EQ(SDL_GetKeyboardFocus(), form.Handle()) << "the form never had the keyboard";
-            Settle();
-            check();
+            if (std::exchange(ran, true))
+                return;
+            [&] {
+                SDL_SetWindowInputFocus(form.Handle());
+                const Clock::time_point give_up = Clock::now() + std::chrono::seconds(5);
+                while (SDL_GetKeyboardFocus() != form.Handle() && Clock::now() < give_up) {
+                    SDL_PumpEvents();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+                ASSERT_EQ(SDL_GetKeyboardFocus(), form.Handle())
+                    << "the form never had the keyboard";
+                Settle();
+                check();
+            }();
             form.Close();
         };
         app.Run(form);
