@@ -85,4 +85,16 @@ TEST_F(OverlayTextTest, PausedAddsALineAtTheBottomAndANoticeGoesBelowIt) {
     EXPECT_EQ(added[0].Y + OverlayLineHeight, 470) << "the notice on the last line";
 }
 
+// Back in the history the line says how far, as a time before the newest moment.
+TEST_F(OverlayTextTest, PausedBackInTheHistorySaysHowFarWithAMinus) {
+    const TCamera camera{{45, 45, 0}, -30, 640, 480};
+    for (int frame = 0; frame < 30; ++frame) // 1.5 s in frames of 3 sub-steps
+        ASSERT_EQ(AdvanceWorld(state, 3 * kNewtonSubStep, camera), 3);
+    SetPaused(state, true);
+    for (int frame = 0; frame < 30; ++frame)
+        ASSERT_TRUE(HistoryBack(state));
+    EXPECT_EQ(PausedLine(state),
+              "Paused at -1.50 s - P runs, O steps, Left and Right go through the history");
+}
+
 } // namespace

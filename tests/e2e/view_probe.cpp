@@ -6,6 +6,8 @@
 //   view_probe blue A                 pixels of the start-up figure's blue below the text lines
 //   view_probe figure A               the same, and where they are: COUNT X Y PX PY, their mean
 //                                     place and the one of them nearest it (zeros for none)
+//   view_probe near A X Y             how far (X, Y) is from the nearest of those pixels, in
+//                                     whole pixels (9999 for none)
 //   view_probe black A                pixels that are pure black (a bare X screen's background)
 //   view_probe wood A                 extent of the wood-coloured pixels: LEFT RIGHT TOP BOTTOM
 //   view_probe box RX RY ZOOM CX CY CZ SX SY SZ
@@ -120,6 +122,16 @@ void PrintFigure(const Image& a) {
               << ' ' << nearY << '\n';
 }
 
+// How far (x0, y0) is from the nearest of the figure's blue pixels.
+long DistanceToFigure(const Image& a, int x0, int y0) {
+    double nearest = 9999;
+    for (int y = 90; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (IsFigureBlue(a, x, y))
+                nearest = std::min(nearest, std::hypot(x - x0, y - y0));
+    return std::lround(nearest);
+}
+
 struct Extent {
     double left, right, top, bottom;
 };
@@ -188,6 +200,9 @@ int main(int argc, char** argv) {
             std::cout << CountBlack(ReadPPM(argv[2])) << '\n';
         else if (command == "figure" && argc == 3)
             PrintFigure(ReadPPM(argv[2]));
+        else if (command == "near" && argc == 5)
+            std::cout << DistanceToFigure(ReadPPM(argv[2]), std::stoi(argv[3]), std::stoi(argv[4]))
+                      << '\n';
         else if (command == "wood" && argc == 3)
             Print(WoodExtent(ReadPPM(argv[2])));
         else if (command == "box" && argc == 11) {

@@ -6,16 +6,20 @@
 #include "platform/gl_context.h"
 #include "platform/message_box.h"
 #include "platform/message_box_window.h"
+#include "window_shown_seam.h"
+#include "xtest_keys.h"
 
 #include <GL/gl.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -302,6 +306,44 @@ TEST_F(MessageBoxTest, ItsKeysItsOKButtonAndItsCloseButtonCloseItAndNothingElseD
         });
         EXPECT_EQ(idles, 1 + static_cast<int>(a.turns.size())) << "closed at the wrong turn";
     }
+}
+
+// A closing key pressed once the message is asked for, while its window is being made, is the
+// answer to it and not a key held over from before: pressed on the real keyboard (XTest) right
+// after the box's window is shown and let go once the box has the keyboard, it closes the box.
+TEST_F(MessageBoxTest, AKeyPressedWhileItsWindowIsBeingMadeClosesIt) {
+    using Clock = std::chrono::steady_clock;
+    SDL_SetWindowInputFocus(owner.Handle()); // as when the owner's key asks for the message
+    for (int i = 0; i < 500 && SDL_GetKeyboardFocus() != owner.Handle(); ++i) {
+        SDL_PumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(SDL_GetKeyboardFocus(), owner.Handle());
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+
+    XTestKeys keys;
+    AfterNextWindowShown([&](SDL_Window*) { keys.Press(XK_Return); });
+    std::optional<Clock::time_point> released;
+    const Clock::time_point start = Clock::now();
+    TMessageBoxOwner boxOwner;
+    boxOwner.Window = owner.Handle();
+    boxOwner.Idle = [&](bool& done) {
+        done = false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const TMessageBoxWindow* box = ActiveMessageBox();
+        if (!box)
+            return;
+        if (!released && SDL_GetKeyboardFocus() == box->Handle()) {
+            keys.Release(XK_Return);
+            released = Clock::now();
+        } else if (Clock::now() - released.value_or(start) > std::chrono::seconds(3)) {
+            ADD_FAILURE() << (released ? "the release did not close the box"
+                                       : "the box never had the keyboard");
+            Push(WindowEvent(box->WindowID(), SDL_WINDOWEVENT_CLOSE));
+        }
+    };
+    ShowMessageBox(boxOwner, "Vorrix", "Maximum of 100 ragdolls reached!");
+    EXPECT_TRUE(released);
 }
 
 TEST_F(MessageBoxTest, TheOwnersGLContextStaysCurrentAndDrawsWhileTheBoxIsOpen) {

@@ -6,6 +6,7 @@
 #include "platform/png_file.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,10 +15,10 @@
 #include <map>
 #include <optional>
 #include <png.h>
-#include <csignal>
-#include <sys/wait.h>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -255,6 +256,56 @@ TEST_F(PictureFilesTest, ANewFileTakesTheFirstFreeNameWhenItIsCompleteNotWhenItW
     EXPECT_EQ(content("shot.png"), "made meanwhile");
     EXPECT_EQ(content("shot-2.png"), "second");
     EXPECT_EQ(content("shot-3.png"), "first");
+}
+
+// Lowers the limit on the size of files this process writes for the life of the object: a write
+// past it fails part way with EFBIG, as on a full disk. SIGXFSZ, which would end the process
+// then, is ignored meanwhile.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        if (::setrlimit(RLIMIT_FSIZE, &lowered) != 0)
+            throw std::runtime_error("setrlimit(RLIMIT_FSIZE) failed");
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
+
+TEST_F(PictureFilesTest, AWriteThatFailsPartWayLeavesNoFileUnderAnyName) {
+    // 256 x 256 pixels of noise: some 190 KiB of PNG, where the file may grow to 4 KiB.
+    constexpr std::uint32_t kSide = 256;
+    std::vector<std::uint8_t> noise(std::size_t{kSide} * kSide * 3);
+    std::uint32_t state = 12345;
+    for (std::uint8_t& byte : noise) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+    {
+        const FileSizeLimit limit(4096);
+        try {
+            SaveNewPng(folder, "shot", kSide, kSide, noise);
+            ADD_FAILURE() << "no error";
+        } catch (const EInOutError& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with("Cannot write \"" + folder.string()))
+                << e.what();
+        }
+    }
+    EXPECT_TRUE(Names(folder).empty()) << "left behind: " << testing::PrintToString(Names(folder));
+
+    // Within the limit the same picture is saved: the limit alone made it fail.
+    EXPECT_EQ(SaveNewPng(folder, "shot", kSide, kSide, noise), folder / "shot.png");
 }
 
 TEST_F(PictureFilesTest, PixelsOfAnotherSizeAreRefusedBeforeAnyFileIsMade) {

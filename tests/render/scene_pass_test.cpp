@@ -1,119 +1,17 @@
-#include "gl_test_window.h"
-#include "physics/ragdoll.h"
-#include "physics/static_box.h"
+// The scene pass: what the start-up frame shows where, and the state it leaves for the overlay.
 #include "physics/uniform_random.h"
 #include "pixel_probe.h"
-#include "render/debug_view.h"
 #include "render/frame_capture.h"
-#include "render/scene_pass.h"
-#include "render_fixture.h"
+#include "scene_fixture.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
-#include <numbers>
 #include <vector>
 
 namespace {
-
-constexpr int kWidth = 640, kHeight = 480;
-
-struct QuadricDeleter {
-    void operator()(GLUquadric* q) const { gluDeleteQuadric(q); }
-};
-
-// The start-up frame: a 640 x 480 window with the program's fixed state, the sky quadric with
-// texture coordinates, a blue sky, a yellow floor texture, the camera at (45, 45, 0), -30.
-class ScenePassTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        window_ = std::make_unique<GLTestWindow>(kWidth, kHeight, true);
-    }
-    static void TearDownTestSuite() { window_.reset(); }
-
-    void SetUp() override {
-        SetFixedGLState();
-        gluQuadricTexture(quadric_.get(), GL_TRUE);
-        sky_ = MakeSolidTexture(0, 0, 255);
-        floor_ = MakeSolidTexture(255, 255, 0);
-    }
-    void TearDown() override {
-        ragDolls_.clear(); // before the world goes
-        glDeleteTextures(1, &sky_);
-        glDeleteTextures(1, &floor_);
-    }
-
-    // What the frame loop does before the scene pass.
-    static void BeginFrame() {
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glViewport(0, 0, kWidth, kHeight);
-        gluPerspective(SceneFieldOfView, static_cast<double>(kWidth) / kHeight, SceneNearPlane,
-                       SceneFarPlane);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-
-    void Render() { RenderScene(rotation_, zoom_, sky_, quadric_.get(), ragDolls_, boxes_); }
-
-    // Eye-space position of scene point p: T(0, -5, zoom) * Rx(rotation.x) * Ry(rotation.y) * p.
-    std::array<double, 3> ToEye(const TVector3& p) const {
-        const double ax = rotation_.x * std::numbers::pi / 180;
-        const double ay = rotation_.y * std::numbers::pi / 180;
-        const double x1 = p.x * std::cos(ay) + p.z * std::sin(ay);
-        const double z1 = -p.x * std::sin(ay) + p.z * std::cos(ay);
-        const double y2 = p.y * std::cos(ax) - z1 * std::sin(ax);
-        const double z2 = p.y * std::sin(ax) + z1 * std::cos(ax);
-        return {x1, y2 - 5, z2 + zoom_};
-    }
-
-    // Window pixel where the 60-degree perspective puts scene point p.
-    std::array<int, 2> Project(const TVector3& p) const {
-        const auto e = ToEye(p);
-        const double f = 1 / std::tan(30 * std::numbers::pi / 180);
-        const double aspect = static_cast<double>(kWidth) / kHeight;
-        const double ndcX = f / aspect * e[0] / -e[2];
-        const double ndcY = f * e[1] / -e[2];
-        return {static_cast<int>((ndcX + 1) / 2 * kWidth),
-                static_cast<int>((ndcY + 1) / 2 * kHeight)};
-    }
-
-    static std::unique_ptr<GLTestWindow> window_;
-    TWorldHandle world_ = NewWorld();
-    std::unique_ptr<GLUquadric, QuadricDeleter> quadric_{gluNewQuadric()};
-    TTextureName sky_ = 0, floor_ = 0;
-    TVector3 rotation_{45, 45, 0};
-    float zoom_ = -30;
-    std::vector<std::unique_ptr<TRagDoll>> ragDolls_;
-    TBoxContainer boxes_;
-};
-
-std::unique_ptr<GLTestWindow> ScenePassTest::window_;
-
-// What every pass leaves for the overlay, whatever it drew.
-void ExpectStateOnReturn() {
-    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
-    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
-    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
-    GLboolean depthWrites = GL_FALSE;
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
-    EXPECT_TRUE(depthWrites);
-    GLfloat colour[4];
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-    EXPECT_EQ(colour[0], 1.0f);
-    EXPECT_EQ(colour[1], 1.0f);
-    EXPECT_EQ(colour[2], 1.0f);
-    EXPECT_TRUE(IsIdentity(GL_TEXTURE_MATRIX));
-    GLint mode = 0;
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    EXPECT_EQ(mode, GL_MODELVIEW);
-    EXPECT_EQ(ModelviewStackDepth(), 1);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-}
 
 // Lit by the white light, a yellow-textured white box shows r = g, no blue, above ambient.
 bool IsLitBox(const Rgb& p) {
@@ -257,111 +155,6 @@ TEST_F(ScenePassTest, ABoneWithoutBodyEndsThePassWithTheStackBalanced) {
 
 // The debug view over the scene: a red figure, its spine's pixel as the scene pass draws it and
 // as the debug view leaves it.
-class DebugViewTest : public ScenePassTest {
-protected:
-    void SetUp() override {
-        ScenePassTest::SetUp();
-        AddSceneBoxes(boxes_, world_.get(), &floor_);
-        ragDolls_.push_back(std::make_unique<TRagDoll>(world_.get(), TVector3{0, 12, 0}));
-        for (const auto& bone : ragDolls_[0]->Bones)
-            bone->Color = {1, 0, 0};
-    }
-
-    Rgb SpinePixel() const {
-        TMatrix4 spine;
-        NewtonBodyGetMatrix(ragDolls_[0]->Spine1->Body, &spine);
-        const auto [x, y] = Project({spine[12], spine[13], spine[14]});
-        return ReadPixel(x, y);
-    }
-
-    // The pixels of the 7 x 7 square around scene point p that are of the colour c.
-    int PixelsNear(const TVector3& p, const float (&c)[3]) const {
-        const auto [x, y] = Project(p);
-        const Rgb want{static_cast<int>(c[0] * 255 + 0.5f), static_cast<int>(c[1] * 255 + 0.5f),
-                       static_cast<int>(c[2] * 255 + 0.5f)};
-        return CountPixels(x - 3, y - 3, x + 4, y + 4, [&](const Rgb& got) {
-            return std::abs(got[0] - want[0]) <= 2 && std::abs(got[1] - want[1]) <= 2 &&
-                   std::abs(got[2] - want[2]) <= 2;
-        });
-    }
-
-    void Frame(bool debug) {
-        BeginFrame();
-        Render();
-        if (debug)
-            RenderDebugView(world_.get(), ragDolls_);
-    }
-};
-
-TEST_F(DebugViewTest, MarksEveryJointAnchorAndTheContactsOfAFigureLanding) {
-    std::vector<TContactReading> contacts;
-    ASSERT_GT(RunUntil(
-                  world_.get(),
-                  [&] {
-                      NewtonWorldReadContacts(world_.get(), contacts);
-                      return contacts.size() >= 2;
-                  },
-                  5.0f),
-              0)
-        << "the figure never touched the boxes";
-    Frame(true);
-    ExpectStateOnReturn();
-    GLint depthFunc = 0;
-    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
-    EXPECT_EQ(depthFunc, GL_LESS);
-    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
-    EXPECT_FALSE(glIsEnabled(GL_BLEND));
-    GLfloat size = 0;
-    glGetFloatv(GL_POINT_SIZE, &size);
-    EXPECT_EQ(size, 1.0f);
-
-    // Anchors come last, over everything: each joint's shows.
-    int joints = 0;
-    for (const TJointReading& j : NewtonRagDollReadJoints(ragDolls_[0]->Handle))
-        if (j.HasJoint) {
-            ++joints;
-            EXPECT_GT(PixelsNear(j.AnchorOnParent, DebugAnchorColour), 4) << "bone " << j.BoneID;
-        }
-    EXPECT_EQ(joints, 10);
-    // Contact points show where no anchor covers them; the normals' yellow is there too.
-    int shown = 0;
-    for (const TContactReading& c : contacts)
-        shown += PixelsNear(c.Point, DebugContactColour) > 0;
-    EXPECT_GT(shown, 0) << contacts.size() << " contacts";
-    int normals = 0;
-    for (const TContactReading& c : contacts)
-        normals += PixelsNear({c.Point.x + c.Normal.x * DebugNormalLength / 2,
-                               c.Point.y + c.Normal.y * DebugNormalLength / 2,
-                               c.Point.z + c.Normal.z * DebugNormalLength / 2},
-                              DebugNormalColour) > 0;
-    EXPECT_GT(normals, 0);
-}
-
-TEST_F(DebugViewTest, TintsAFigureOnlyOnceItRests) {
-    Frame(true);
-    const Rgb falling = SpinePixel();
-    EXPECT_GT(falling[0], 60);
-    EXPECT_EQ(falling[2], 0) << "moving: not tinted";
-
-    ASSERT_GT(
-        RunUntil(
-            world_.get(),
-            [&] { return NewtonRagDollGetPhase(ragDolls_[0]->Handle) == TRagDollPhase::Resting; },
-            20.0f),
-        0)
-        << "the figure never came to rest";
-    Frame(false);
-    const Rgb plain = SpinePixel();
-    Frame(true);
-    const Rgb tinted = SpinePixel();
-    // Blended over the red: the tint's blue comes in, the red goes down (how much blue depends
-    // on how the face the figure comes to rest with is lit).
-    EXPECT_EQ(plain[2], 0);
-    EXPECT_GT(tinted[2], 30);
-    EXPECT_LT(tinted[0], plain[0]);
-    ExpectStateOnReturn();
-}
-
 TEST_F(ScenePassTest, TheBackBufferIsReadTopRowFirst) {
     glClearColor(0, 0, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -77,11 +77,16 @@ void Fill(GLuint name, std::uint16_t width, std::uint16_t height, std::uint16_t 
     if (format == GL_RGB)
         packedRows.emplace(1);
 
+    // An image 0 pixels wide gets its target set up as any other and no image: there is
+    // nothing to build, and GLU would refuse it as an invalid value.
+    const bool hasPixels = width > 0;
     if (height > 1) {
         glEnable(GL_TEXTURE_2D);
         glBindTexture(TextureTarget, name);
         glTexParameteri(TextureTarget, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(TextureTarget, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        if (!hasPixels)
+            return;
         Checked(width, height, [&] { return Build2DMipmaps(format, width, height, pixels); });
         // GLU picks the power-of-two size itself (its rounding, its size limit); where its own
         // rescale to that size spoils the top row, the chain is built again from our rescale.
@@ -99,10 +104,11 @@ void Fill(GLuint name, std::uint16_t width, std::uint16_t height, std::uint16_t 
         // A single row is a 1D texture, sampled texel for texel.
         glEnable(GL_TEXTURE_1D);
         glBindTexture(GL_TEXTURE_1D, name);
-        Checked(width, height, [&] {
-            return gluBuild1DMipmaps(GL_TEXTURE_1D, format, width, format, GL_UNSIGNED_BYTE,
-                                     pixels);
-        });
+        if (hasPixels)
+            Checked(width, height, [&] {
+                return gluBuild1DMipmaps(GL_TEXTURE_1D, format, width, format, GL_UNSIGNED_BYTE,
+                                         pixels);
+            });
         glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -18,7 +18,8 @@ inline constexpr GLenum TextureTarget = GL_TEXTURE_2D;
 // Creates a texture from width x height pixels (bottom row first, rows packed without gaps) of
 // format GL_RGB (3 bytes a pixel) or GL_RGBA (4 bytes). Height > 1: a mipmapped 2D texture,
 // left bound and enabled, its sides brought to the powers of two GLU picks (area-averaged, every
-// row kept); height 1: a 1D texture; height 0: a bare name, both targets disabled.
+// row kept); height 1: a 1D texture; height 0: a bare name, both targets disabled. Width 0 with
+// a height of 1 or more: the name bound and enabled on its target as above, with no image.
 // Returns the new name; a name of 2^31 or more raises ERangeError. When GL or GLU reports an
 // error while the texture is built (out of memory, most likely), the name is deleted, both
 // targets are left disabled and ETextureUploadError is raised; errors GL had recorded before the
