@@ -148,7 +148,7 @@ int Run() {
             phase.Print(ragDolls.size());
             phase = Phase{"piling"};
         } else if (phase.Name == "piling") {
-            if (ragDolls.size() < MaxRagDolls) {
+            if (ragDolls.size() < form.State.RagDollLimit) {
                 if (Seconds(after - lastKey) >= KeyRepeatSeconds) {
                     PressEnter(form);
                     lastKey = after;

@@ -15,14 +15,15 @@
 #include <cstdint>
 #include <string>
 
-// What Enter shows once MaxRagDolls exist.
-std::string RagDollLimitMessage();
+// What Enter shows once ragDollLimit figures exist.
+std::string RagDollLimitMessage(std::size_t ragDollLimit);
 
 class TGLForm : public TForm {
 public:
-    // Creates the window with its designed properties and runs FormCreate. An error of either
+    // Creates the window with its designed properties and runs FormCreate, with room for
+    // ragDollLimit figures (1 to LargestRagDollLimit), the most Enter drops. An error of either
     // propagates, after whatever FormCreate had built has been torn down again.
-    explicit TGLForm(TApplication& application);
+    explicit TGLForm(TApplication& application, std::size_t ragDollLimit = DefaultRagDollLimit);
     // Runs FormDestroy.
     ~TGLForm() override;
 
