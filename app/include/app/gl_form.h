@@ -53,6 +53,9 @@ public:
     // The scene's camera as the state and the client area have it now.
     TCamera Camera() const;
 
+    // The frame's picture in the back buffer: viewport and perspective from the client area,
+    // buffers cleared, RenderScene, RenderOverlay. Nothing is presented and nothing moves.
+    void DrawFrame();
     void RenderScene();
     void RenderOverlay();
 
