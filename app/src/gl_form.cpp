@@ -71,7 +71,8 @@ void TGLForm::FormCreate() {
 
     SetFixedGLState();
 
-    FontBase = BuildFont("MS Sans Serif");
+    FontGlyphs = RasteriseFont("MS Sans Serif");
+    FontBase = CompileFont(FontGlyphs);
 
     // No idle event can fire before the message loop runs.
     application_.OnIdle = [this](bool& done) { ApplicationEventsIdle(done); };
@@ -141,6 +142,7 @@ void TGLForm::RenderScene() {
 }
 
 void TGLForm::RenderOverlay() {
-    ::RenderOverlay(FontBase, FPS, State.RagDolls.size(), State.RagDollLimit, State.LogoTexture,
+    ::RenderOverlay(FontBase, DescriptionText, FPS, State.RagDolls.size(), State.RagDollLimit,
+                    State.LogoTexture,
                     AddedOverlayText(State, Statistics.Shown(), CurrentNotice()));
 }

@@ -8,12 +8,15 @@
 #include "app/program_state.h"
 #include "platform/application.h"
 #include "platform/form.h"
+#include "render/bitmap_font.h"
 #include "render/camera.h"
+#include "render/text_texture.h"
 
 #include <SDL.h>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What Enter shows once ragDollLimit figures exist.
 std::string RagDollLimitMessage(std::size_t ragDollLimit);
@@ -65,6 +68,8 @@ public:
     SDL_GLContext RC = nullptr;
     SDL_Window* DC = nullptr;
     std::uint32_t FontBase = 0;
+    std::vector<TGlyphMask> FontGlyphs;       // what FontBase's lists draw
+    TTextTexture DescriptionText{FontGlyphs}; // the overlay's own six lines
     std::uint32_t LastFPSTick = 0;
     std::int32_t FrameCount = 0;
     float FPS = 0.0f;
