@@ -2,7 +2,8 @@
 // start-up and frame loop, run through the real message loop. Measures the start-up scene (after
 // a one-second warm-up), then more figures dropped the way held Enter drops them (one key repeat
 // about every 33 ms) until there are 100 (or --figures N, the --limit it runs with) while they
-// fall and pile up, and the pile once it has come to rest. Prints one line per phase:
+// fall and pile up, and the pile once it has come to rest (not_resting: still moving 120 s after
+// the last drop). Prints one line per phase:
 //   frame size=WxH ragdolls=N phase=NAME fps=F draw_ms=D physics_ms=P other_ms=O frames=K
 // draw_ms is the frame's drawing up to the buffer swap (what the physics step is scaled
 // from), physics_ms the time in the world step, other_ms the rest of a frame (events, the
@@ -33,7 +34,8 @@ constexpr double WarmUpSeconds = 1.0;
 constexpr double StartSeconds = 3.0;
 constexpr double RestingSeconds = 3.0;
 constexpr double KeyRepeatSeconds = 0.033;
-constexpr double PilingLimitSeconds = 120.0;
+// From the last figure's drop: a pile still moving then is measured as it is (phase not_resting).
+constexpr double SettleLimitSeconds = 120.0;
 // At rest: no bone moved more than this in a frame, for RestFrames frames in a row.
 constexpr float RestMotion = 0.01f;
 constexpr int RestFrames = 30;
@@ -152,6 +154,7 @@ int Run(const Options& options) {
     MotionProbe motion;
     int quietFrames = 0;
     std::int64_t lastKey = RecordingClock::Now();
+    std::int64_t lastDrop = 0; // when the last figure came, once it has
 
     app.OnIdle = [&](bool& done) {
         clock.Readings.clear();
@@ -176,20 +179,24 @@ int Run(const Options& options) {
                 }
                 return;
             }
+            if (lastDrop == 0)
+                lastDrop = after;
             const float most = motion.Step(ragDolls);
             quietFrames = most < RestMotion ? quietFrames + 1 : 0;
-            const bool timedOut = phase.Elapsed() >= PilingLimitSeconds;
+            const bool timedOut = Seconds(after - lastDrop) >= SettleLimitSeconds;
             if (quietFrames >= RestFrames || timedOut) {
                 print(phase);
                 if (timedOut)
                     std::fprintf(stderr,
-                                 "the pile did not come to rest in %.0f s: %zu of %zu bones "
-                                 "still moved %.2f or more in the last frame, the most %.2f\n",
-                                 PilingLimitSeconds, motion.Moving, motion.Bones,
+                                 "the pile did not come to rest in %.0f s after the last drop: "
+                                 "%zu of %zu bones still moved %.2f or more in the last frame, "
+                                 "the most %.2f\n",
+                                 SettleLimitSeconds, motion.Moving, motion.Bones,
                                  static_cast<double>(RestMotion), static_cast<double>(most));
-                phase = Phase{"resting"};
+                phase = Phase{timedOut ? "not_resting" : "resting"};
             }
-        } else if (phase.Name == "resting" && phase.Elapsed() >= RestingSeconds) {
+        } else if ((phase.Name == "resting" || phase.Name == "not_resting") &&
+                   phase.Elapsed() >= RestingSeconds) {
             print(phase);
             form.Close();
         }
