@@ -1,5 +1,6 @@
-// The viewer's history at 100 figures: 100 figures dropped one every 20 sub-steps (about what a
-// held Enter gives at the start-up time factor) and the pile run for 60 s of simulated time
+// The viewer's history at 100 figures (or the counts given, up to the largest --limit): the
+// figures dropped one every 20 sub-steps (about what a held Enter gives at the start-up time
+// factor) and the pile run for 60 s of simulated time
 // through the program's own AdvanceWorld, once with one sub-step a frame (a fast machine, or
 // slow motion: the most entries 30 s can hold) and once with the cap of 8. Prints per run:
 //   history ragdolls=N substeps_per_frame=K entries=E seconds=S mib=M most_mib=P budget_mib=B
@@ -7,6 +8,7 @@
 // mib: the history's memory at the end, most_mib the most it held, record_us what recording one
 // entry of the final world costs once the history is full (taking the state, copying it, letting
 // the oldest entry go).
+//   history_bench [COUNT...]
 #include "app/program_constants.h"
 #include "app/world_control.h"
 #include "physics/ragdoll_spawn.h"
@@ -14,6 +16,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -22,14 +26,15 @@ constexpr int kSubStepsBetweenDrops = 20;
 constexpr double kRunSeconds = 60.0;
 const TCamera kCamera{{45, 45, 0}, -30, 640, 480};
 
-void Run(int subStepsPerFrame) {
+void Run(std::size_t ragDolls, int subStepsPerFrame) {
     TProgramState state;
+    state.RagDollLimit = ragDolls;
     ResetScene(state);
     std::size_t most = 0;
     std::int64_t subSteps = 0;
     std::int64_t nextDrop = kSubStepsBetweenDrops;
     while (subSteps < static_cast<std::int64_t>(kRunSeconds * 60)) {
-        if (subSteps >= nextDrop && state.RagDolls.size() < MaxRagDolls) {
+        if (subSteps >= nextDrop && state.RagDolls.size() < state.RagDollLimit) {
             state.RagDolls.push_back(DropRagDoll(state.World));
             nextDrop += kSubStepsBetweenDrops;
         }
@@ -63,8 +68,21 @@ void Run(int subStepsPerFrame) {
 
 } // namespace
 
-int main() {
-    for (int subStepsPerFrame : {1, 8})
-        Run(subStepsPerFrame);
+int main(int argc, char** argv) {
+    std::vector<std::size_t> counts;
+    for (int i = 1; i < argc; ++i) {
+        const long count = std::strtol(argv[i], nullptr, 10);
+        if (count < 1 || count > static_cast<long>(LargestRagDollLimit)) {
+            std::fprintf(stderr, "history_bench: a count is 1 to %zu, not \"%s\"\n",
+                         LargestRagDollLimit, argv[i]);
+            return 2;
+        }
+        counts.push_back(static_cast<std::size_t>(count));
+    }
+    if (counts.empty())
+        counts.push_back(DefaultRagDollLimit);
+    for (std::size_t count : counts)
+        for (int subStepsPerFrame : {1, 8})
+            Run(count, subStepsPerFrame);
     return 0;
 }

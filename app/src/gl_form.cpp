@@ -16,6 +16,7 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -26,7 +27,13 @@ const TFormDesign GLFormDesign{ApplicationTitle, 196, 108, 640, 480, true};
 
 } // namespace
 
-TGLForm::TGLForm(TApplication& application) : TForm(GLFormDesign), application_(application) {
+TGLForm::TGLForm(TApplication& application, std::size_t ragDollLimit)
+    : TForm(GLFormDesign), application_(application) {
+    if (ragDollLimit < 1 || ragDollLimit > LargestRagDollLimit)
+        throw std::invalid_argument("TGLForm: a limit of " + std::to_string(ragDollLimit) +
+                                    " figures is not between 1 and " +
+                                    std::to_string(LargestRagDollLimit));
+    State.RagDollLimit = ragDollLimit;
     OnKeyPress = [this](char32_t& key) { FormKeyPress(key); };
     OnKeyDown = [this](TKeyCode key, TShiftState shift) { FormKeyDown(key, shift); };
     OnKeyRepeat = [this](TKeyCode key, TShiftState shift) { FormKeyRepeat(key, shift); };
@@ -64,7 +71,8 @@ void TGLForm::FormCreate() {
 
     SetFixedGLState();
 
-    FontBase = BuildFont("MS Sans Serif");
+    FontGlyphs = RasteriseFont("MS Sans Serif");
+    FontBase = CompileFont(FontGlyphs);
 
     // No idle event can fire before the message loop runs.
     application_.OnIdle = [this](bool& done) { ApplicationEventsIdle(done); };
@@ -134,6 +142,7 @@ void TGLForm::RenderScene() {
 }
 
 void TGLForm::RenderOverlay() {
-    ::RenderOverlay(FontBase, FPS, State.RagDolls.size(), MaxRagDolls, State.LogoTexture,
+    ::RenderOverlay(FontBase, DescriptionText, FPS, State.RagDolls.size(), State.RagDollLimit,
+                    State.LogoTexture,
                     AddedOverlayText(State, Statistics.Shown(), CurrentNotice()));
 }

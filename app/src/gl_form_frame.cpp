@@ -26,6 +26,23 @@ constexpr long double MsPerSecond = 1000.0L;
 
 } // namespace
 
+void TGLForm::DrawFrame() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    const std::int32_t width = ClientWidth();
+    const std::int32_t height = ClientHeight();
+    glViewport(0, 0, width, height);
+    // A height of 0 gives an infinite or NaN aspect; floating-point traps are masked.
+    gluPerspective(SceneFieldOfView, static_cast<double>(width) / static_cast<double>(height),
+                   SceneNearPlane, SceneFarPlane);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    RenderScene();
+    RenderOverlay();
+}
+
 void TGLForm::ApplicationEventsIdle(bool& done) {
     // Done stays true: the loop sleeps until an event, such as the window coming back.
     if (!Visible())
@@ -51,20 +68,9 @@ void TGLForm::ApplicationEventsIdle(bool& done) {
     eventsAtLastFrame_ = application_.DispatchedEvents();
     noticeAtLastFrame_ = CurrentNotice();
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
+    DrawFrame();
     const std::int32_t width = ClientWidth();
     const std::int32_t height = ClientHeight();
-    glViewport(0, 0, width, height);
-    // A height of 0 gives an infinite or NaN aspect; floating-point traps are masked.
-    gluPerspective(SceneFieldOfView, static_cast<double>(width) / static_cast<double>(height),
-                   SceneNearPlane, SceneFarPlane);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    RenderScene();
-    RenderOverlay();
     // Read before the swap, which leaves the back buffer undefined; saved after the timed part.
     // Each F12 press its own file: several presses within one frame go to the frames after it.
     const bool screenshotTaken = ScreenshotsRequested > 0;

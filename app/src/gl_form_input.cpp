@@ -1,8 +1,8 @@
-// Input: Enter drops a ragdoll (up to MaxRagDolls), Escape closes the window, a left drag turns
-// the camera with the cursor wrapped at the window's edges, the wheel zooms, a right drag holds
-// and throws a figure, F11 switches between full screen and the window. The viewer's keys come
-// as key presses, whatever Shift or Caps Lock make of them: P pauses and runs, O steps, - and =
-// (and the keypad's - and +) halve and double the time factor, R resets, Left and Right go
+// Input: Enter drops a ragdoll (up to the ragdoll limit), Escape closes the window, a left drag
+// turns the camera with the cursor wrapped at the window's edges, the wheel zooms, a right drag
+// holds and throws a figure, F11 switches between full screen and the window. The viewer's keys
+// come as key presses, whatever Shift or Caps Lock make of them: P pauses and runs, O steps, - and
+// = (and the keypad's - and +) halve and double the time factor, R resets, Left and Right go
 // through the history while paused, F1, F2 and F3 switch the help, the statistics and the debug
 // view, F12 saves a screenshot. O, Left and Right repeat while held down; the others act once a
 // press.
@@ -34,16 +34,17 @@ std::string RagDollCountLine(const char* what, std::size_t count) {
 
 } // namespace
 
-std::string RagDollLimitMessage() {
-    return "Maximum of " + std::to_string(MaxRagDolls) + " ragdolls reached!";
+std::string RagDollLimitMessage(std::size_t ragDollLimit) {
+    return "Maximum of " + std::to_string(ragDollLimit) + " ragdolls reached!";
 }
 
 void TGLForm::FormKeyPress(char32_t& key) {
     if (key == KeyEnter) {
-        if (State.RagDolls.size() >= MaxRagDolls) {
+        if (State.RagDolls.size() >= State.RagDollLimit) {
             TraceLine(RagDollCountLine("limit", State.RagDolls.size()));
             // Frames go on behind the box; the form takes no input until it is dismissed.
-            application_.MessageBox(RagDollLimitMessage(), TApplication::TIdleWhileOpen::Fire);
+            application_.MessageBox(RagDollLimitMessage(State.RagDollLimit),
+                                    TApplication::TIdleWhileOpen::Fire);
             return;
         }
         // From an earlier moment of the history the world goes on from there.

@@ -14,15 +14,16 @@
 
 int RunVorrix(int argc, const char* const* argv) {
     const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
-    if (const auto status = AnswerCommandLine(arguments.empty() ? arguments : arguments.subspan(1),
-                                              std::cout, std::cerr))
-        return *status;
+    const TCommandLineAnswer answer = AnswerCommandLine(
+        arguments.empty() ? arguments : arguments.subspan(1), std::cout, std::cerr);
+    if (answer.ExitStatus)
+        return *answer.ExitStatus;
     MaskFloatingPointExceptions();
     KeepLargeBlocksInHeap();
     TApplication application(ApplicationTitle);
     std::unique_ptr<TGLForm> form;
     try {
-        form = std::make_unique<TGLForm>(application);
+        form = std::make_unique<TGLForm>(application, answer.Options.RagDollLimit);
     } catch (...) {
         // The scene is not there to run: say why and stop.
         application.ShowException(std::current_exception());

@@ -3,6 +3,6 @@
 #pragma once
 
 // Returns the process exit status: 0 after a normal close, non-zero after a start-up error
-// (shown in a message box first). Arguments other than none are answered without a window
-// (see command_line.h).
+// (shown in a message box first). Arguments other than none or --limit N are answered without a
+// window (see command_line.h).
 int RunVorrix(int argc, const char* const* argv);

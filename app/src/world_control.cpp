@@ -41,13 +41,13 @@ void ShowHistoryEntry(TProgramState& state) {
 } // namespace
 
 void BuildScene(TProgramState& state, std::size_t ragDollCount) {
-    if (ragDollCount < 1 || ragDollCount > MaxRagDolls)
+    if (ragDollCount < 1 || ragDollCount > state.RagDollLimit)
         throw std::invalid_argument("BuildScene: " + std::to_string(ragDollCount) +
                                     " figures are not between 1 and the limit");
     TearDownScene(state);
     state.World = NewtonCreate(nullptr, nullptr);
     // Room for every ragdoll up front: the array never moves while the program runs.
-    state.RagDolls.reserve(MaxRagDolls);
+    state.RagDolls.reserve(state.RagDollLimit);
     BuildStartScene(state.World, state.RagDolls, state.BoxContainer, &state.FloorTexture);
     while (state.RagDolls.size() < ragDollCount)
         state.RagDolls.push_back(DropRagDoll(state.World));

@@ -17,49 +17,38 @@ namespace {
 constexpr int kCodeCount = 256;
 constexpr int kCellHeightPx = 12; // ascent + descent, as a desktop font's cell height
 
-// One glyph as glBitmap wants it: rows bottom first, one bit per pixel, MSB leftmost, rows
-// padded to whole bytes; origin and advance in pixels.
-struct GlyphBitmap {
-    int width = 0;
-    int height = 0;
-    float originX = 0; // from the bitmap's lower-left corner to the pen position
-    float originY = 0;
-    float advance = 0;
-    std::vector<GLubyte> bits;
-};
-
 // Renders the glyph for codePoint, or nothing when the face has none.
-std::optional<GlyphBitmap> RasteriseGlyph(const TFontFace& face, char32_t codePoint) {
+std::optional<TGlyphMask> RasteriseGlyph(const TFontFace& face, char32_t codePoint) {
     const std::optional<TGlyphImage> image =
         face.RenderGlyph(codePoint, TGlyphRendering::Monochrome);
     if (!image)
         return std::nullopt;
-    GlyphBitmap glyph;
-    glyph.width = image->Width;
-    glyph.height = image->Height;
-    glyph.originX = static_cast<float>(-image->Left);
-    glyph.originY = static_cast<float>(glyph.height - image->Top);
-    glyph.advance = static_cast<float>(image->Advance);
-    const int rowBytes = (glyph.width + 7) / 8;
-    glyph.bits.assign(static_cast<std::size_t>(rowBytes) * glyph.height, 0);
-    for (int row = 0; row < glyph.height; ++row) {
+    TGlyphMask glyph;
+    glyph.Width = image->Width;
+    glyph.Height = image->Height;
+    glyph.OriginX = static_cast<float>(-image->Left);
+    glyph.OriginY = static_cast<float>(glyph.Height - image->Top);
+    glyph.Advance = static_cast<float>(image->Advance);
+    const int rowBytes = (glyph.Width + 7) / 8;
+    glyph.Bits.assign(static_cast<std::size_t>(rowBytes) * glyph.Height, 0);
+    for (int row = 0; row < glyph.Height; ++row) {
         const std::uint8_t* in =
-            image->Coverage.data() + static_cast<std::size_t>(row) * glyph.width;
+            image->Coverage.data() + static_cast<std::size_t>(row) * glyph.Width;
         GLubyte* out =
-            glyph.bits.data() + static_cast<std::size_t>(glyph.height - 1 - row) * rowBytes;
-        for (int x = 0; x < glyph.width; ++x)
+            glyph.Bits.data() + static_cast<std::size_t>(glyph.Height - 1 - row) * rowBytes;
+        for (int x = 0; x < glyph.Width; ++x)
             if (in[x] != 0)
                 out[x / 8] |= static_cast<GLubyte>(0x80 >> (x % 8));
     }
     return glyph;
 }
 
-void CompileGlyphList(GLuint list, const GlyphBitmap& glyph) {
+void CompileGlyphList(GLuint list, const TGlyphMask& glyph) {
     // An empty bitmap still needs a valid pointer: some drivers refuse a null one in a list.
     static const GLubyte kNoBits = 0;
     glNewList(list, GL_COMPILE);
-    glBitmap(glyph.width, glyph.height, glyph.originX, glyph.originY, glyph.advance, 0,
-             glyph.bits.empty() ? &kNoBits : glyph.bits.data());
+    glBitmap(glyph.Width, glyph.Height, glyph.OriginX, glyph.OriginY, glyph.Advance, 0,
+             glyph.Bits.empty() ? &kNoBits : glyph.Bits.data());
     glEndList();
 }
 
@@ -70,12 +59,36 @@ std::optional<char32_t> PrintableCodePoint(int code) {
     return Windows1252ToUnicode(static_cast<std::uint8_t>(code));
 }
 
-void CompileFont(GLuint fontBase, const TFontFace& face) {
+} // namespace
+
+std::vector<TGlyphMask> RasteriseFont(const std::string& faceName) {
+    const std::unique_ptr<TFontFace> face = TFontFace::Open(faceName, kCellHeightPx);
+    if (!face) {
+        // Nothing to report to the user: the overlay text just stays empty.
+        std::cerr << "Vorrix: no usable font for \"" << faceName << "\"; text is not drawn\n";
+        return {};
+    }
     // Codes the face cannot show (controls, undefined codes) draw nothing and advance like a
     // space, so the text after them stays readable.
-    GlyphBitmap blank;
-    if (const auto space = RasteriseGlyph(face, U' '))
-        blank.advance = space->advance;
+    TGlyphMask blank;
+    if (const auto space = RasteriseGlyph(*face, U' '))
+        blank.Advance = space->Advance;
+    std::vector<TGlyphMask> masks;
+    masks.reserve(kCodeCount);
+    for (int code = 0; code < kCodeCount; ++code) {
+        const std::optional<char32_t> codePoint = PrintableCodePoint(code);
+        std::optional<TGlyphMask> glyph;
+        if (codePoint)
+            glyph = RasteriseGlyph(*face, *codePoint);
+        masks.push_back(glyph ? std::move(*glyph) : blank);
+    }
+    return masks;
+}
+
+std::uint32_t CompileFont(std::span<const TGlyphMask> masks) {
+    const GLuint fontBase = glGenLists(kCodeCount);
+    if (fontBase == 0)
+        return fontBase;
     // Display lists copy the bitmaps when compiled, with the unpack state in effect then.
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -84,30 +97,14 @@ void CompileFont(GLuint fontBase, const TFontFace& face) {
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
     glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
-    for (int code = 0; code < kCodeCount; ++code) {
-        const std::optional<char32_t> codePoint = PrintableCodePoint(code);
-        std::optional<GlyphBitmap> glyph;
-        if (codePoint)
-            glyph = RasteriseGlyph(face, *codePoint);
-        CompileGlyphList(fontBase + static_cast<GLuint>(code), glyph ? *glyph : blank);
-    }
+    for (std::size_t code = 0; code < masks.size() && code < std::size_t{kCodeCount}; ++code)
+        CompileGlyphList(fontBase + static_cast<GLuint>(code), masks[code]);
     glPopClientAttrib();
+    return fontBase;
 }
 
-} // namespace
-
 std::uint32_t BuildFont(const std::string& faceName) {
-    const GLuint fontBase = glGenLists(kCodeCount);
-    if (fontBase == 0)
-        return fontBase;
-    const std::unique_ptr<TFontFace> face = TFontFace::Open(faceName, kCellHeightPx);
-    if (!face) {
-        // Nothing to report to the user: the overlay text just stays empty.
-        std::cerr << "Vorrix: no usable font for \"" << faceName << "\"; text is not drawn\n";
-        return fontBase;
-    }
-    CompileFont(fontBase, *face);
-    return fontBase;
+    return CompileFont(RasteriseFont(faceName));
 }
 
 void PrintText(std::uint32_t fontBase, std::int32_t x, std::int32_t y, std::string_view text) {

@@ -1,5 +1,6 @@
 // The overlay: an orthographic 640 x 480 space over the whole viewport, the logo strip added
-// onto the scene, then six lines of text through the bitmap font, then the added blocks.
+// onto the scene, then six lines of text (from a texture made when they change), then the added
+// blocks through the bitmap font.
 #include "render/overlay.h"
 
 #include "render/bitmap_font.h"
@@ -37,8 +38,8 @@ void DrawLogoStrip(TTextureName logoTexture) {
 
 } // namespace
 
-void RenderOverlay(std::uint32_t fontBase, float fps, std::size_t ragDollCount,
-                   std::size_t ragDollLimit, TTextureName logoTexture,
+void RenderOverlay(std::uint32_t fontBase, TTextTexture& descriptionText, float fps,
+                   std::size_t ragDollCount, std::size_t ragDollLimit, TTextureName logoTexture,
                    std::span<const TOverlayText> added) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
@@ -51,14 +52,16 @@ void RenderOverlay(std::uint32_t fontBase, float fps, std::size_t ragDollCount,
     DrawLogoStrip(logoTexture);
 
     // The glyphs take the current colour, white after every body draw.
-    PrintText(fontBase, 5, 15, FormatGeneral(fps) + " FpS");
-    PrintText(fontBase, 5, 29, "\"Enter\" - Spawn a new ragdoll");
-    PrintText(fontBase, 5, 42, "\"Mousewheel\" - Zoom");
-    PrintText(fontBase, 5, 55, "\"Left mouse + drag\" - Rotate");
-    PrintText(fontBase, 5, 68, "\"Escape\" - Quit");
-    PrintText(fontBase, 5, 81,
-              "No. of ragdolls = " + std::to_string(ragDollCount) + "/" +
-                  std::to_string(ragDollLimit));
+    const TTextLine lines[] = {
+        {5, 15, FormatGeneral(fps) + " FpS"},
+        {5, 29, "\"Enter\" - Spawn a new ragdoll"},
+        {5, 42, "\"Mousewheel\" - Zoom"},
+        {5, 55, "\"Left mouse + drag\" - Rotate"},
+        {5, 68, "\"Escape\" - Quit"},
+        {5, 81,
+         "No. of ragdolls = " + std::to_string(ragDollCount) + "/" + std::to_string(ragDollLimit)},
+    };
+    descriptionText.Draw(lines);
     for (const TOverlayText& block : added) {
         std::int32_t y = block.Y;
         for (const std::string& line : block.Lines) {

@@ -1,5 +1,5 @@
-// The command line: --help and --version answer without a window, anything else is a usage
-// error, no arguments runs the program. The README's controls table is the help's.
+// The command line: --help and --version answer without a window, no arguments or --limit N runs
+// the program, anything else is a usage error. The README's controls table is the help's.
 #include "app/command_line.h"
 #include "app/controls.h"
 
@@ -14,13 +14,16 @@ namespace {
 struct TAnswer {
     std::optional<int> status;
     std::string out, err;
+    std::size_t limit = 0;
 };
+
+constexpr const char* UsageLine = "Usage: vorrix [--limit N | --help | --version]";
 
 TAnswer Answer(std::vector<const char*> arguments,
                const std::filesystem::path& dataDirectory = "/usr/share/vorrix") {
     std::ostringstream out, err;
-    const auto status = AnswerCommandLine(arguments, out, err, dataDirectory);
-    return {status, out.str(), err.str()};
+    const TCommandLineAnswer answer = AnswerCommandLine(arguments, out, err, dataDirectory);
+    return {answer.ExitStatus, out.str(), err.str(), answer.Options.RagDollLimit};
 }
 
 std::string FirstLine(const std::string& text) {
@@ -36,7 +39,7 @@ TEST(CommandLine, EachArgumentGetsItsAnswerAndExitStatus) {
         std::string outFirstLine, errFirstLine;
     } cases[] = {
         {{}, std::nullopt, "", ""},
-        {{"--help"}, 0, "Usage: vorrix [--help | --version]", ""},
+        {{"--help"}, 0, UsageLine, ""},
         {{"--version"}, 0, "vorrix " VORRIX_VERSION, ""},
         {{"--frobnicate"}, 2, "", "vorrix: unexpected argument \"--frobnicate\""},
         {{"-h"}, 2, "", "vorrix: unexpected argument \"-h\""},
@@ -44,6 +47,11 @@ TEST(CommandLine, EachArgumentGetsItsAnswerAndExitStatus) {
         {{"--help", "extra"}, 2, "", "vorrix: unexpected argument \"extra\""},
         {{"--version", "--help"}, 2, "", "vorrix: unexpected argument \"--help\""},
         {{"extra", "--help"}, 2, "", "vorrix: unexpected argument \"extra\""},
+        {{"--limit", "5", "--help"}, 2, "", "vorrix: unexpected argument \"--help\""},
+        {{"--help", "--limit", "5"}, 2, "", "vorrix: unexpected argument \"--limit\""},
+        {{"--limit", "5", "--limit", "6"}, 2, "", "vorrix: unexpected argument \"--limit\""},
+        {{"--limit", "5", "6"}, 2, "", "vorrix: unexpected argument \"6\""},
+        {{"--limit=5"}, 2, "", "vorrix: unexpected argument \"--limit=5\""},
     };
     for (const auto& c : cases) {
         const TAnswer answer = Answer(c.arguments);
@@ -52,9 +60,55 @@ TEST(CommandLine, EachArgumentGetsItsAnswerAndExitStatus) {
         EXPECT_EQ(FirstLine(answer.out), c.outFirstLine) << label;
         EXPECT_EQ(FirstLine(answer.err), c.errFirstLine) << label;
         if (c.status == 2) { // the usage hint follows the error, and nothing else is said
-            EXPECT_EQ(answer.err, c.errFirstLine + "\nUsage: vorrix [--help | --version]\n");
+            EXPECT_EQ(answer.err, c.errFirstLine + "\n" + UsageLine + "\n");
         }
     }
+}
+
+TEST(CommandLine, LimitTakesAWholeNumberFrom1To1000AndRunsWithIt) {
+    const struct {
+        const char* value;
+        std::size_t limit; // 0: a usage error
+    } cases[] = {
+        {"1", 1},
+        {"100", 100},
+        {"300", 300},
+        {"1000", 1000},
+        {"0100", 100},
+        {"0", 0},
+        {"1001", 0},
+        {"abc", 0},
+        {"-5", 0},
+        {"+5", 0},
+        {"1e3", 0},
+        {"", 0},
+        {" 5", 0},
+        {"5 ", 0},
+        {"2.5", 0},
+        {"0x10", 0},
+        {"18446744073709551617", 0},
+    };
+    for (const auto& c : cases) {
+        const TAnswer answer = Answer({"--limit", c.value});
+        SCOPED_TRACE(std::string("--limit \"") + c.value + "\"");
+        if (c.limit != 0) {
+            EXPECT_EQ(answer.status, std::nullopt);
+            EXPECT_EQ(answer.limit, c.limit);
+            EXPECT_EQ(answer.out + answer.err, "");
+        } else {
+            EXPECT_EQ(answer.status, 2);
+            EXPECT_EQ(answer.out, "");
+            EXPECT_EQ(answer.err, std::string("vorrix: --limit needs a whole number from 1 to "
+                                              "1000, not \"") +
+                                      c.value + "\"\n" + UsageLine + "\n");
+        }
+    }
+    // Without a value, and without the option.
+    const TAnswer bare = Answer({"--limit"});
+    EXPECT_EQ(bare.status, 2);
+    EXPECT_EQ(bare.err, std::string("vorrix: --limit needs a whole number from 1 to 1000\n") +
+                            UsageLine + "\n");
+    EXPECT_EQ(Answer({}).limit, 100u);
 }
 
 TEST(CommandLine, HelpListsEveryControlAndWhereImagesAreRead) {
@@ -68,6 +122,11 @@ TEST(CommandLine, HelpListsEveryControlAndWhereImagesAreRead) {
     }
     EXPECT_NE(installed.out.find("data/textures/ below the working directory,\nor else from "
                                  "/usr/share/vorrix/textures/."),
+              std::string::npos)
+        << installed.out;
+
+    EXPECT_NE(installed.out.find("  --limit N  let Enter drop figures until there are N (1 to "
+                                 "1000; 100 if not given)\n"),
               std::string::npos)
         << installed.out;
 

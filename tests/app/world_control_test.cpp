@@ -202,34 +202,38 @@ TEST_F(WorldControlTest, GoingBackRebuildsTheSceneWithTheFiguresOfThatMoment) {
     EXPECT_EQ(state.RagDolls.size(), 4u);
 }
 
-// The history's worst case: every frame one sub-step apart, 100 figures, for longer than the
-// span. The entries are the world's real state, as big as 100 figures make it.
-TEST_F(WorldControlTest, HistoryKeepsThirtySecondsWithinItsBudgetAt100Figures) {
-    BuildScene(state, 100);
-    TWorldHistory history;
-    const int frames = 40 * 60;
-    for (int i = 0; i < frames; ++i)
-        history.Record(state.World, 1);
-    const std::size_t entryBytes = history.AtCursor().Bytes();
-    RecordProperty("history_bytes", std::to_string(history.Bytes()));
-    RecordProperty("history_entries", std::to_string(history.Size()));
-    RecordProperty("entry_bytes", std::to_string(entryBytes));
-    std::cout << "history at 100 figures, one sub-step a frame: " << history.Size()
-              << " entries of " << entryBytes << " bytes, " << history.Bytes() << " bytes over "
-              << history.Seconds() << " s\n";
+// The history's worst case: every frame one sub-step apart, 100 figures (and 1000, the largest
+// --limit), for longer than the span. The entries are the world's real state, as big as the
+// figures make it.
+TEST_F(WorldControlTest, HistoryKeepsThirtySecondsWithinItsBudgetAt100And1000Figures) {
+    for (const std::size_t figures : {std::size_t{100}, LargestRagDollLimit}) {
+        SCOPED_TRACE(std::to_string(figures) + " figures");
+        state.RagDollLimit = figures;
+        BuildScene(state, figures);
+        TWorldHistory history;
+        const int frames = 40 * 60;
+        for (int i = 0; i < frames; ++i)
+            history.Record(state.World, 1);
+        const std::size_t entryBytes = history.AtCursor().Bytes();
+        std::cout << "history at " << figures
+                  << " figures, one sub-step a frame: " << history.Size() << " entries of "
+                  << entryBytes << " bytes, " << history.Bytes() << " bytes over "
+                  << history.Seconds() << " s\n";
 
-    EXPECT_LE(history.Bytes(), kHistoryByteBudget);
-    EXPECT_LE(history.Bytes(), std::size_t{64} << 20);
-    EXPECT_GT(entryBytes, 1100 * sizeof(TWorldState::TBody)) << "every bone's state is in it";
-    // The oldest entry reaches back the whole 30 s, by less than the gap to the next one more.
-    const std::int64_t span = history.AtCursor().SubStep - history.Entry(0).SubStep;
-    EXPECT_EQ(kHistorySubSteps, 1800);
-    EXPECT_GE(span, kHistorySubSteps);
-    EXPECT_LT(span - kHistorySubSteps, history.Entry(1).SubStep - history.Entry(0).SubStep);
-    EXPECT_GE(history.Seconds(), 30.0);
-    // The newest half one frame apart, as recorded.
-    for (std::size_t i = history.Size() / 2; i + 1 < history.Size(); ++i)
-        ASSERT_EQ(history.Entry(i + 1).SubStep - history.Entry(i).SubStep, 1) << i;
+        EXPECT_LE(history.Bytes(), kHistoryByteBudget);
+        EXPECT_LE(history.Bytes(), std::size_t{64} << 20);
+        EXPECT_GT(entryBytes, figures * 11 * sizeof(TWorldState::TBody))
+            << "every bone's state is in it";
+        // The oldest entry reaches back the whole 30 s, by less than the gap to the next one more.
+        const std::int64_t span = history.AtCursor().SubStep - history.Entry(0).SubStep;
+        EXPECT_EQ(kHistorySubSteps, 1800);
+        EXPECT_GE(span, kHistorySubSteps);
+        EXPECT_LT(span - kHistorySubSteps, history.Entry(1).SubStep - history.Entry(0).SubStep);
+        EXPECT_GE(history.Seconds(), 30.0);
+        // The newest half one frame apart, as recorded.
+        for (std::size_t i = history.Size() / 2; i + 1 < history.Size(); ++i)
+            ASSERT_EQ(history.Entry(i + 1).SubStep - history.Entry(i).SubStep, 1) << i;
+    }
 }
 
 TEST(WorldHistory, DropsWhatIsOlderThanItsSpanAndThinsTheOlderHalfOverItsBudget) {

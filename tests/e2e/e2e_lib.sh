@@ -24,8 +24,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# start_program [ARGUMENT...]: the program with those arguments, until its window is there.
 start_program() {
-    (cd "${start_dir:-.}" && VORRIX_TRACE_FILE=$trace exec "$program") 2>"$tmp/stderr" &
+    (cd "${start_dir:-.}" && VORRIX_TRACE_FILE=$trace exec "$program" "$@") 2>"$tmp/stderr" &
     pid=$!
     wid=$(timeout 20 xdotool search --sync --name '^Vorrix$' | head -n1) || fail "no window"
     wait_trace '^FormCreate ragdolls=1$' 20

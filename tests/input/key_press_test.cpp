@@ -1,11 +1,13 @@
 // Keys through the real event path: Enter drops a ragdoll where the run's random sequence says,
-// up to 100 and then only the limit message; Escape ends the message loop at once; every other
-// character changes nothing. The viewer's keys act on their key presses, Shift or not, and only
-// O, Left and Right act again on the repeats of a key held down.
+// up to 100 (or the limit given) and then only the limit message; Escape ends the message loop at
+// once; every other character changes nothing. The viewer's keys act on their key presses, Shift or
+// not, and only O, Left and Right act again on the repeats of a key held down.
 #include "input_fixture.h"
 
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -91,6 +93,36 @@ TEST_F(InputTest, EnterMakesTheHundredthRagdollAndTheNextOnlyShowsTheLimit) {
     Sequence seq;
     seq.Skip(DrawsPerRagDollColour + 99 * DrawsPerSpawn);
     EXPECT_EQ(UniformRandom(), seq.Next());
+}
+
+TEST_F(InputTest, EnterStopsAtTheLimitGivenWithTheFiguresInPlaceAndTheMessageNamesIt) {
+    for (const std::size_t limit : {std::size_t{1}, std::size_t{2}, std::size_t{1000}}) {
+        SCOPED_TRACE("limit " + std::to_string(limit));
+        form.reset();
+        ResetUniformRandom();
+        form = std::make_unique<TGLForm>(app, limit);
+        messages.clear();
+        const auto& ragDolls = form->State.RagDolls;
+        const auto* const array = ragDolls.data(); // room for them all from the start
+        for (std::size_t i = 1; i < limit; ++i)
+            Key(SDLK_RETURN, KMOD_NONE, /*repeat=*/true);
+        ASSERT_EQ(ragDolls.size(), limit);
+        EXPECT_EQ(ragDolls.data(), array);
+        EXPECT_TRUE(messages.empty());
+
+        Key(SDLK_RETURN);
+        EXPECT_EQ(ragDolls.size(), limit);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].second, "Maximum of " + std::to_string(limit) + " ragdolls reached!");
+
+        // R builds the start-up scene again in the same room.
+        Key(SDLK_r);
+        EXPECT_EQ(ragDolls.size(), 1u);
+        EXPECT_EQ(ragDolls.data(), array);
+        EXPECT_GE(ragDolls.capacity(), limit);
+    }
+    for (const std::size_t outside : {std::size_t{0}, std::size_t{1001}})
+        EXPECT_THROW(TGLForm(app, outside), std::invalid_argument) << outside;
 }
 
 TEST_F(InputTest, EveryKeyThatYieldsEnterSpawnsAndOtherCharactersChangeNothing) {

@@ -223,7 +223,7 @@ TEST_F(RightDragTest, EveryWayOfLettingGoLetsGo) {
         // The box takes the input: the release and the focus loss would go to it.
         {"a message box opens over the window (Enter at the limit)",
          [&] {
-             while (form->State.RagDolls.size() < MaxRagDolls)
+             while (form->State.RagDolls.size() < form->State.RagDollLimit)
                  AddFigure({-20, 40, -20});
              Key(SDLK_RETURN);
              EXPECT_EQ(messages.size(), 1u) << "the limit message";

@@ -20,9 +20,14 @@ class OverlayTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         window_ = std::make_unique<GLTestWindow>(kWidth, kHeight, true);
-        fontBase_ = BuildFont("MS Sans Serif");
+        masks_ = RasteriseFont("MS Sans Serif");
+        fontBase_ = CompileFont(masks_);
+        text_ = std::make_unique<TTextTexture>(masks_);
     }
-    static void TearDownTestSuite() { window_.reset(); }
+    static void TearDownTestSuite() {
+        text_.reset();
+        window_.reset();
+    }
 
     void SetUp() override {
         glViewport(0, 0, kWidth, kHeight);
@@ -63,12 +68,16 @@ protected:
     }
 
     static std::unique_ptr<GLTestWindow> window_;
+    static std::vector<TGlyphMask> masks_;
     static std::uint32_t fontBase_;
+    static std::unique_ptr<TTextTexture> text_;
     GLuint logo_ = 0;
 };
 
 std::unique_ptr<GLTestWindow> OverlayTest::window_;
+std::vector<TGlyphMask> OverlayTest::masks_;
 std::uint32_t OverlayTest::fontBase_ = 0;
+std::unique_ptr<TTextTexture> OverlayTest::text_;
 
 // Overlay y runs downwards from the top: a baseline at overlay y is window row 480 - y, and
 // the glyphs stand up to 12 rows above it.
@@ -76,7 +85,7 @@ constexpr int Line1Row = kHeight - 15, Line6Row = kHeight - 81;
 
 TEST_F(OverlayTest, LeavesDepthAndTexturingOnBlendingOffAndTheOverlayMatrices) {
     glListBase(7);
-    RenderOverlay(fontBase_, 62.0f, 1, kRagDollLimit, logo_);
+    RenderOverlay(fontBase_, *text_, 62.0f, 1, kRagDollLimit, logo_);
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
@@ -103,7 +112,7 @@ TEST_F(OverlayTest, LeavesDepthAndTexturingOnBlendingOffAndTheOverlayMatrices) {
 }
 
 TEST_F(OverlayTest, AddsTheLogoStripOntoTheBottomRightCorner) {
-    RenderOverlay(fontBase_, 0.0f, 1, kRagDollLimit, logo_);
+    RenderOverlay(fontBase_, *text_, 0.0f, 1, kRagDollLimit, logo_);
     // The strip covers x 490..640 and the 39 bottom rows; its top half is the texture's white
     // row, added onto the grey scene, its bottom half the black row, which adds nothing.
     EXPECT_EQ(CountPixels(491, 21, 640, 39, IsWhite), 149 * 18);
@@ -116,7 +125,7 @@ TEST_F(OverlayTest, AddsTheLogoStripOntoTheBottomRightCorner) {
 TEST_F(OverlayTest, StretchesWithTheViewportWhileGlyphsKeepTheirPixelSize) {
     // A viewport of half the size: overlay units become half pixels.
     glViewport(0, 0, kWidth / 2, kHeight / 2);
-    RenderOverlay(fontBase_, 62.0f, 1, kRagDollLimit, logo_);
+    RenderOverlay(fontBase_, *text_, 62.0f, 1, kRagDollLimit, logo_);
     EXPECT_EQ(CountPixels(246, 11, 320, 19, IsWhite), 74 * 8) << "the strip's white half";
     EXPECT_EQ(CountPixels(320, 0, kWidth, kHeight, IsWhite), 0) << "nothing right of 320";
     // Line 1's baseline is at overlay y 15, window row 240 - 7.5; its glyphs stay full size.
@@ -125,7 +134,7 @@ TEST_F(OverlayTest, StretchesWithTheViewportWhileGlyphsKeepTheirPixelSize) {
 }
 
 TEST_F(OverlayTest, WritesTheFrameRateAndTheRagdollCountInWhite) {
-    RenderOverlay(fontBase_, 62.0f, 1, kRagDollLimit, logo_);
+    RenderOverlay(fontBase_, *text_, 62.0f, 1, kRagDollLimit, logo_);
     // Line 1 and line 6 start at x = 5 on their baselines; nothing white left of them.
     EXPECT_GT(CountPixels(5, Line1Row, 120, Line1Row + 12, IsWhite), 20);
     EXPECT_GT(CountPixels(5, Line6Row, 200, Line6Row + 12, IsWhite), 40);
@@ -136,7 +145,7 @@ TEST_F(OverlayTest, WritesTheFrameRateAndTheRagdollCountInWhite) {
 
     // Longer numbers make longer lines: the values reach the text.
     glClear(GL_COLOR_BUFFER_BIT);
-    RenderOverlay(fontBase_, 59.88024f, 100, kRagDollLimit, logo_);
+    RenderOverlay(fontBase_, *text_, 59.88024f, 100, kRagDollLimit, logo_);
     EXPECT_GT(RightmostWhite(Line1Row - 3, Line1Row + 12), shortFps + 40);  // 13 more digits
     EXPECT_GT(RightmostWhite(Line6Row - 3, Line6Row + 12), shortCount + 6); // 2 more digits
 }
@@ -144,7 +153,7 @@ TEST_F(OverlayTest, WritesTheFrameRateAndTheRagdollCountInWhite) {
 // Every line holds its own text at its own place: each drawn alone, on its own baseline, must
 // give exactly the white pixels the overlay has in that line's rows.
 TEST_F(OverlayTest, EachLineIsItsTextOnItsOwnBaseline) {
-    RenderOverlay(fontBase_, 62.0f, 1, kRagDollLimit, logo_);
+    RenderOverlay(fontBase_, *text_, 62.0f, 1, kRagDollLimit, logo_);
     const int textWidth = 480; // left of the logo strip
     const std::vector<Rgb> overlay = ReadRegion(0, 0, textWidth, kHeight);
     glDisable(GL_TEXTURE_2D);
@@ -182,13 +191,13 @@ TEST_F(OverlayTest, EachLineIsItsTextOnItsOwnBaseline) {
 // Added blocks: each line of a block stands OverlayLineHeight below the one before, from the
 // block's own place, and the six lines stay exactly as they are without them.
 TEST_F(OverlayTest, AddedBlocksPutEachLineOnItsOwnBaselineAndLeaveTheSixLinesAlone) {
-    RenderOverlay(fontBase_, 62.0f, 1, kRagDollLimit, logo_);
+    RenderOverlay(fontBase_, *text_, 62.0f, 1, kRagDollLimit, logo_);
     const int textWidth = 480;
     const std::vector<Rgb> plain = ReadRegion(0, 0, textWidth, kHeight);
     glClear(GL_COLOR_BUFFER_BIT);
     const TOverlayText added[] = {{5, 150, {"Enter", "Mouse wheel", "Escape"}},
                                   {200, 300, {"statistics"}}};
-    RenderOverlay(fontBase_, 62.0f, 1, kRagDollLimit, logo_, added);
+    RenderOverlay(fontBase_, *text_, 62.0f, 1, kRagDollLimit, logo_, added);
     const std::vector<Rgb> overlay = ReadRegion(0, 0, textWidth, kHeight);
 
     // The six lines' rows (overlay y up to 81 and 12 rows above it) are as without the blocks.

@@ -1,18 +1,33 @@
-// The command line. With no arguments the program runs; --help and --version are answered
-// without opening a window; anything else is a usage error.
+// The command line. With no arguments, or only --limit N, the program runs; --help and --version
+// are answered without opening a window; anything else is a usage error.
 #pragma once
 
+#include "app/program_constants.h"
 #include "platform/file_name.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <ostream>
 #include <span>
 
-// The exit status when the arguments (those after the program's name) are answered without
-// running the program: 0 after --help or --version, written to out; 2 after a usage error, told
-// on err. Nothing when there are no arguments and the program is to run. The help names the
-// data directory the images are read from when the working directory lacks them.
-std::optional<int>
+// What the arguments ask of a run of the program.
+struct TRunOptions {
+    std::size_t RagDollLimit = DefaultRagDollLimit; // --limit N: the most figures Enter drops
+};
+
+// Either the exit status when the arguments are answered without running the program, or the
+// options the program is to run with.
+struct TCommandLineAnswer {
+    std::optional<int> ExitStatus; // nothing: run with Options
+    TRunOptions Options;
+};
+
+// Reads the arguments (those after the program's name). --help and --version, alone, are
+// answered on out with exit status 0; a usage error (an unknown or repeated argument, a --limit
+// without a whole number from 1 to LargestRagDollLimit) is told on err with exit status 2.
+// Otherwise the program is to run. The help names the data directory the images are read from
+// when the working directory lacks them.
+TCommandLineAnswer
 AnswerCommandLine(std::span<const char* const> arguments, std::ostream& out, std::ostream& err,
                   const std::filesystem::path& dataDirectory = ProgramDataDirectory());

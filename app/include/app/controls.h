@@ -15,7 +15,7 @@ struct TControl {
 };
 
 inline constexpr std::array Controls{
-    TControl{"Enter", "drop another figure"},
+    TControl{"Enter", "drop another figure (up to 100, or N with --limit N)"},
     TControl{"Mouse wheel", "zoom in and out"},
     TControl{"Left mouse + drag", "turn the camera"},
     TControl{"Right mouse + drag", "hold a figure and carry it; let go to throw it"},

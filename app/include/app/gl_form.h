@@ -8,21 +8,25 @@
 #include "app/program_state.h"
 #include "platform/application.h"
 #include "platform/form.h"
+#include "render/bitmap_font.h"
 #include "render/camera.h"
+#include "render/text_texture.h"
 
 #include <SDL.h>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
-// What Enter shows once MaxRagDolls exist.
-std::string RagDollLimitMessage();
+// What Enter shows once ragDollLimit figures exist.
+std::string RagDollLimitMessage(std::size_t ragDollLimit);
 
 class TGLForm : public TForm {
 public:
-    // Creates the window with its designed properties and runs FormCreate. An error of either
+    // Creates the window with its designed properties and runs FormCreate, with room for
+    // ragDollLimit figures (1 to LargestRagDollLimit), the most Enter drops. An error of either
     // propagates, after whatever FormCreate had built has been torn down again.
-    explicit TGLForm(TApplication& application);
+    explicit TGLForm(TApplication& application, std::size_t ragDollLimit = DefaultRagDollLimit);
     // Runs FormDestroy.
     ~TGLForm() override;
 
@@ -52,6 +56,9 @@ public:
     // The scene's camera as the state and the client area have it now.
     TCamera Camera() const;
 
+    // The frame's picture in the back buffer: viewport and perspective from the client area,
+    // buffers cleared, RenderScene, RenderOverlay. Nothing is presented and nothing moves.
+    void DrawFrame();
     void RenderScene();
     void RenderOverlay();
 
@@ -61,6 +68,8 @@ public:
     SDL_GLContext RC = nullptr;
     SDL_Window* DC = nullptr;
     std::uint32_t FontBase = 0;
+    std::vector<TGlyphMask> FontGlyphs;       // what FontBase's lists draw
+    TTextTexture DescriptionText{FontGlyphs}; // the overlay's own six lines
     std::uint32_t LastFPSTick = 0;
     std::int32_t FrameCount = 0;
     float FPS = 0.0f;

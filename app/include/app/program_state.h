@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/figure_grab.h"
+#include "app/program_constants.h"
 #include "app/time_factor.h"
 #include "app/world_history.h"
 #include "physics/newton.h"
@@ -16,6 +17,7 @@
 #include "platform/texture_name.h"
 
 #include <GL/glu.h>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -23,6 +25,8 @@
 struct TProgramState {
     NewtonWorld* World = nullptr;
     std::vector<std::unique_ptr<TRagDoll>> RagDolls; // creation order = drawing order
+    std::size_t RagDollLimit = DefaultRagDollLimit;  // the most RagDolls Enter makes; room is
+                                                     // reserved for them, so none moves
     TBoxContainer BoxContainer;
     std::int64_t PerfFrequency = 0; // counts per second of the high-resolution counter
     TTextureName FloorTexture = 0;

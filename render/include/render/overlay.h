@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/texture_name.h"
+#include "render/text_texture.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,9 +22,10 @@ struct TOverlayText {
     std::vector<std::string> Lines; // Windows-1252 bytes
 };
 
-// The count line reads "No. of ragdolls = <ragDollCount>/<ragDollLimit>". The added blocks come
-// after the six lines, in the same white. Returns with depth test and texturing on, blending
+// The count line reads "No. of ragdolls = <ragDollCount>/<ragDollLimit>". The six lines are drawn
+// through descriptionText (made from fontBase's glyph masks), the added blocks after them through
+// fontBase's lists, in the same white. Returns with depth test and texturing on, blending
 // off, the overlay's orthographic projection loaded and the modelview matrix the identity.
-void RenderOverlay(std::uint32_t fontBase, float fps, std::size_t ragDollCount,
-                   std::size_t ragDollLimit, TTextureName logoTexture,
+void RenderOverlay(std::uint32_t fontBase, TTextTexture& descriptionText, float fps,
+                   std::size_t ragDollCount, std::size_t ragDollLimit, TTextureName logoTexture,
                    std::span<const TOverlayText> added = {});

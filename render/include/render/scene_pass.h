@@ -1,5 +1,5 @@
-// The 3D pass of a frame: the sky dome around the eye, the light, the camera, every ragdoll,
-// then every static box.
+// The 3D pass of a frame: the light, the camera, every ragdoll, every static box, and the sky
+// dome around the eye where they leave the view open.
 #pragma once
 
 #include "physics/ragdoll.h"
