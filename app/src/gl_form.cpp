@@ -24,6 +24,8 @@ namespace {
 // classic frame.
 const TFormDesign GLFormDesign{ApplicationTitle, 196, 108, 640, 480, true};
 
+const std::string OverlayFontName = "MS Sans Serif";
+
 } // namespace
 
 TGLForm::TGLForm(TApplication& application) : TForm(GLFormDesign), application_(application) {
@@ -64,7 +66,8 @@ void TGLForm::FormCreate() {
 
     SetFixedGLState();
 
-    FontBase = BuildFont("MS Sans Serif");
+    FontBase = BuildFont(OverlayFontName);
+    FontMetrics = MeasureFont(OverlayFontName);
 
     // No idle event can fire before the message loop runs.
     application_.OnIdle = [this](bool& done) { ApplicationEventsIdle(done); };
@@ -134,6 +137,9 @@ void TGLForm::RenderScene() {
 }
 
 void TGLForm::RenderOverlay() {
+    const auto ownLines = OverlayOwnLines(FPS, State.RagDolls.size(), MaxRagDolls);
+    overlayLayout_ = LayOutOverlay(OverlayContent(State, Statistics.Shown(), CurrentNotice()),
+                                   ClientWidth(), ClientHeight(), FontMetrics, ownLines);
     ::RenderOverlay(FontBase, FPS, State.RagDolls.size(), MaxRagDolls, State.LogoTexture,
-                    AddedOverlayText(State, Statistics.Shown(), CurrentNotice()));
+                    overlayLayout_.Added);
 }

@@ -187,15 +187,15 @@ void TGLForm::ViewerKey(TKeyCode key, bool repeat) {
     }
 }
 
-void TGLForm::ShowNotice(std::string text) {
-    TraceLine(text);
-    Notice = std::move(text);
+void TGLForm::ShowNotice(TNotice notice) {
+    TraceLine(notice.Sentence());
+    Notice = std::move(notice);
     NoticeUntil = GetTickCount() + ScreenshotNoticeMs;
 }
 
-std::string TGLForm::CurrentNotice() const {
+TNotice TGLForm::CurrentNotice() const {
     // Signed difference: the tick count's wrap changes nothing.
-    if (Notice.empty() || static_cast<std::int32_t>(NoticeUntil - GetTickCount()) <= 0)
+    if (Notice.Empty() || static_cast<std::int32_t>(NoticeUntil - GetTickCount()) <= 0)
         return {};
     return Notice;
 }

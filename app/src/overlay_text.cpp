@@ -4,17 +4,10 @@
 #include "physics/newton_diagnostics.h"
 #include "render/number_format.h"
 
+#include <algorithm>
+
 namespace {
 
-// The overlay's own sixth line stands at 81; a blank line, then the controls.
-constexpr std::int32_t kHelpTop = 81 + 2 * OverlayLineHeight;
-constexpr std::int32_t kHelpInputX = 5;
-constexpr std::int32_t kHelpActionX = 125;
-// Right of the frame-rate line, above the controls: clear of both.
-constexpr std::int32_t kStatisticsX = 400;
-constexpr std::int32_t kStatisticsTop = 15;
-// The last line of the bottom block, clear of the logo strip (x from 490).
-constexpr std::int32_t kBottomLine = 470;
 constexpr double kBytesPerMegabyte = 1024.0 * 1024.0;
 
 std::string Milliseconds(double ms) {
@@ -23,20 +16,12 @@ std::string Milliseconds(double ms) {
 
 } // namespace
 
-std::vector<std::string> ControlInputLines() {
-    std::vector<std::string> lines;
+std::vector<TControlRow> ControlRows() {
+    std::vector<TControlRow> rows;
     for (const TControl& control : Controls)
-        lines.emplace_back(control.Input);
-    return lines;
+        rows.push_back({std::string(control.Input), std::string(control.Action)});
+    return rows;
 }
-
-std::vector<std::string> ControlActionLines() {
-    std::vector<std::string> lines;
-    for (const TControl& control : Controls)
-        lines.emplace_back(control.Action);
-    return lines;
-}
-
 std::vector<std::string> StatisticsLines(const TProgramState& state, const TFrameFigures& figures) {
     std::size_t moving = 0, resting = 0, lost = 0;
     for (const auto& ragDoll : state.RagDolls)
@@ -79,24 +64,29 @@ std::string PausedLine(const TProgramState& state) {
     return line + " - P runs, O steps, Left and Right go through the history";
 }
 
-std::vector<TOverlayText> AddedOverlayText(const TProgramState& state, const TFrameFigures& figures,
-                                           const std::string& notice) {
-    std::vector<TOverlayText> added;
-    if (state.ShowHelp) {
-        added.push_back({kHelpInputX, kHelpTop, ControlInputLines()});
-        added.push_back({kHelpActionX, kHelpTop, ControlActionLines()});
-    }
+TOverlayBar HistoryTimeline(const TWorldHistory& history) {
+    const double span = static_cast<double>(kHistorySubSteps) * kNewtonSubStep;
+    const auto along = [span](double secondsBack) {
+        return std::clamp(1.0 - secondsBack / span, 0.0, 1.0);
+    };
+    TOverlayBar bar;
+    bar.FilledFrom = along(history.Seconds());
+    bar.FilledTo = 1.0;
+    bar.Marker = along(history.SecondsBack());
+    return bar;
+}
+
+TOverlayContent OverlayContent(const TProgramState& state, const TFrameFigures& figures,
+                               const TNotice& notice) {
+    TOverlayContent content;
+    if (state.ShowHelp)
+        content.Help = ControlRows();
     if (state.ShowStatistics)
-        added.push_back({kStatisticsX, kStatisticsTop, StatisticsLines(state, figures)});
-    std::vector<std::string> bottom;
-    if (state.Paused)
-        bottom.push_back(PausedLine(state));
-    if (!notice.empty())
-        bottom.push_back(notice);
-    if (!bottom.empty()) {
-        const auto top =
-            kBottomLine - static_cast<std::int32_t>(bottom.size() - 1) * OverlayLineHeight;
-        added.push_back({kHelpInputX, top, std::move(bottom)});
+        content.Statistics = StatisticsLines(state, figures);
+    if (state.Paused) {
+        content.Paused = PausedLine(state);
+        content.Timeline = HistoryTimeline(state.History);
     }
-    return added;
+    content.Notice = notice;
+    return content;
 }

@@ -70,12 +70,26 @@ std::optional<char32_t> PrintableCodePoint(int code) {
     return Windows1252ToUnicode(static_cast<std::uint8_t>(code));
 }
 
-void CompileFont(GLuint fontBase, const TFontFace& face) {
-    // Codes the face cannot show (controls, undefined codes) draw nothing and advance like a
-    // space, so the text after them stays readable.
+// Codes the face cannot show (controls, undefined codes) draw nothing and advance like a
+// space, so the text after them stays readable.
+GlyphBitmap BlankGlyph(const TFontFace& face) {
     GlyphBitmap blank;
     if (const auto space = RasteriseGlyph(face, U' '))
         blank.advance = space->advance;
+    return blank;
+}
+
+// The glyph the list of code shows.
+GlyphBitmap CodeGlyph(const TFontFace& face, int code, const GlyphBitmap& blank) {
+    const std::optional<char32_t> codePoint = PrintableCodePoint(code);
+    std::optional<GlyphBitmap> glyph;
+    if (codePoint)
+        glyph = RasteriseGlyph(face, *codePoint);
+    return glyph ? *glyph : blank;
+}
+
+void CompileFont(GLuint fontBase, const TFontFace& face) {
+    const GlyphBitmap blank = BlankGlyph(face);
     // Display lists copy the bitmaps when compiled, with the unpack state in effect then.
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -84,13 +98,8 @@ void CompileFont(GLuint fontBase, const TFontFace& face) {
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
     glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
-    for (int code = 0; code < kCodeCount; ++code) {
-        const std::optional<char32_t> codePoint = PrintableCodePoint(code);
-        std::optional<GlyphBitmap> glyph;
-        if (codePoint)
-            glyph = RasteriseGlyph(face, *codePoint);
-        CompileGlyphList(fontBase + static_cast<GLuint>(code), glyph ? *glyph : blank);
-    }
+    for (int code = 0; code < kCodeCount; ++code)
+        CompileGlyphList(fontBase + static_cast<GLuint>(code), CodeGlyph(face, code, blank));
     glPopClientAttrib();
 }
 
@@ -108,6 +117,20 @@ std::uint32_t BuildFont(const std::string& faceName) {
     }
     CompileFont(fontBase, *face);
     return fontBase;
+}
+
+TFontMetrics MeasureFont(const std::string& faceName) {
+    TFontMetrics metrics;
+    const std::unique_ptr<TFontFace> face = TFontFace::Open(faceName, kCellHeightPx);
+    if (!face)
+        return metrics;
+    metrics.Ascent = face->Ascent();
+    metrics.Descent = kCellHeightPx - metrics.Ascent;
+    const GlyphBitmap blank = BlankGlyph(*face);
+    for (int code = 0; code < kCodeCount; ++code)
+        metrics.Advances[static_cast<std::size_t>(code)] =
+            static_cast<std::int32_t>(CodeGlyph(*face, code, blank).advance);
+    return metrics;
 }
 
 void PrintText(std::uint32_t fontBase, std::int32_t x, std::int32_t y, std::string_view text) {

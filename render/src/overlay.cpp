@@ -1,7 +1,9 @@
 // The overlay: an orthographic 640 x 480 space over the whole viewport, the logo strip added
-// onto the scene, then six lines of text through the bitmap font, then the added blocks.
+// onto the scene, then six lines of text through the bitmap font; then the added blocks and
+// bars in a pixel space over the same viewport.
 #include "render/overlay.h"
 
+#include "overlay_added.h"
 #include "render/bitmap_font.h"
 #include "render/number_format.h"
 
@@ -17,8 +19,12 @@ struct LogoCorner {
 
 // Top left, top right, bottom right, bottom left: 150 x 39 units touching the bottom-right
 // corner, with the texture's top (t = 1) at the strip's top edge.
-constexpr LogoCorner kLogoStrip[4] = {
-    {0, 1, 490, 441}, {1, 1, 640, 441}, {1, 0, 640, 480}, {0, 0, 490, 480}};
+constexpr float kLogoLeft = OverlayLogoLeft, kLogoTop = OverlayLogoTop;
+constexpr float kRight = OverlayUnitsWide, kBottom = OverlayUnitsHigh;
+constexpr LogoCorner kLogoStrip[4] = {{0, 1, kLogoLeft, kLogoTop},
+                                      {1, 1, kRight, kLogoTop},
+                                      {1, 0, kRight, kBottom},
+                                      {0, 0, kLogoLeft, kBottom}};
 
 void DrawLogoStrip(TTextureName logoTexture) {
     glEnable(GL_BLEND);
@@ -37,35 +43,36 @@ void DrawLogoStrip(TTextureName logoTexture) {
 
 } // namespace
 
+std::array<std::string, 6> OverlayOwnLines(float fps, std::size_t ragDollCount,
+                                           std::size_t ragDollLimit) {
+    return {FormatGeneral(fps) + " FpS",
+            "\"Enter\" - Spawn a new ragdoll",
+            "\"Mousewheel\" - Zoom",
+            "\"Left mouse + drag\" - Rotate",
+            "\"Escape\" - Quit",
+            "No. of ragdolls = " + std::to_string(ragDollCount) + "/" +
+                std::to_string(ragDollLimit)};
+}
+
 void RenderOverlay(std::uint32_t fontBase, float fps, std::size_t ragDollCount,
                    std::size_t ragDollLimit, TTextureName logoTexture,
-                   std::span<const TOverlayText> added) {
+                   const TOverlayAdded& added) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0, 640, 480, 0, -1, 1); // y runs downwards
+    glOrtho(0, OverlayUnitsWide, OverlayUnitsHigh, 0, -1, 1); // y runs downwards
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 
     DrawLogoStrip(logoTexture);
 
     // The glyphs take the current colour, white after every body draw.
-    PrintText(fontBase, 5, 15, FormatGeneral(fps) + " FpS");
-    PrintText(fontBase, 5, 29, "\"Enter\" - Spawn a new ragdoll");
-    PrintText(fontBase, 5, 42, "\"Mousewheel\" - Zoom");
-    PrintText(fontBase, 5, 55, "\"Left mouse + drag\" - Rotate");
-    PrintText(fontBase, 5, 68, "\"Escape\" - Quit");
-    PrintText(fontBase, 5, 81,
-              "No. of ragdolls = " + std::to_string(ragDollCount) + "/" +
-                  std::to_string(ragDollLimit));
-    for (const TOverlayText& block : added) {
-        std::int32_t y = block.Y;
-        for (const std::string& line : block.Lines) {
-            PrintText(fontBase, block.X, y, line);
-            y += OverlayLineHeight;
-        }
-    }
+    const std::array<std::string, 6> lines = OverlayOwnLines(fps, ragDollCount, ragDollLimit);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        PrintText(fontBase, OverlayOwnLineX, OverlayOwnLineBaselines[i], lines[i]);
+
+    DrawOverlayAdded(fontBase, added);
 
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);

@@ -301,11 +301,11 @@ TEST_F(ScreenshotTest, F12SavesTheFrameAsTheWindowShowsItAndSaysWhere) {
                       rgb[3 * i + 2]) != window[i];
     EXPECT_EQ(differing, 0) << "the file is the picture the window shows";
 
-    EXPECT_EQ(form->CurrentNotice(), "Screenshot saved: " + files[0].string());
+    EXPECT_EQ(form->CurrentNotice(), (TNotice{"Screenshot saved", files[0].string()}));
     clock.Ticks = 1000 + 2999;
-    EXPECT_FALSE(form->CurrentNotice().empty());
+    EXPECT_FALSE(form->CurrentNotice().Empty());
     clock.Ticks = 1000 + 3000;
-    EXPECT_EQ(form->CurrentNotice(), "") << "gone after three seconds";
+    EXPECT_TRUE(form->CurrentNotice().Empty()) << "gone after three seconds";
     EXPECT_TRUE(messages.empty());
 }
 
@@ -319,10 +319,8 @@ TEST_F(ScreenshotTest, EachF12PressSavesItsOwnFileAlsoWithinOneFrame) {
     ASSERT_EQ(files.size(), 3u) << "one file a press, each of its own frame";
     for (const auto& file : files)
         EXPECT_TRUE(file.filename().string().starts_with("vorrix-")) << file;
-    EXPECT_TRUE(std::find(files.begin(), files.end(),
-                          form->CurrentNotice().substr(std::string("Screenshot saved: ").size())) !=
-                files.end())
-        << form->CurrentNotice();
+    EXPECT_TRUE(std::find(files.begin(), files.end(), form->CurrentNotice().Path) != files.end())
+        << form->CurrentNotice().Sentence();
     Frames(1);
     EXPECT_EQ(Files().size(), 3u);
 }
@@ -335,11 +333,10 @@ TEST_F(ScreenshotTest, AFolderThatCannotBeWrittenGetsANoticeAndNothingElse) {
     clock.CounterStep = 20'000;
     form->FormKeyDown(KeyF12, 0);
     Frames(1);
-    const std::string notice = form->CurrentNotice();
-    EXPECT_TRUE(
-        notice.starts_with("Screenshot not saved: Cannot write \"" + missing.string() + "/vorrix-"))
-        << notice;
-    EXPECT_TRUE(notice.ends_with(".png\": No such file or directory")) << notice;
+    const TNotice notice = form->CurrentNotice();
+    EXPECT_EQ(notice.Text, "Screenshot not saved: No such file or directory") << "the reason first";
+    EXPECT_TRUE(notice.Path.starts_with(missing.string() + "/vorrix-")) << notice.Path;
+    EXPECT_TRUE(notice.Path.ends_with(".png")) << notice.Path;
     EXPECT_TRUE(Files().empty());
     EXPECT_TRUE(messages.empty()) << "no message box";
     EXPECT_EQ(form->State.History.Size(), 2u) << "the frame went on as any other";

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "app/frame_statistics.h"
+#include "app/notice.h"
+#include "app/overlay_layout.h"
 #include "app/program_constants.h"
 #include "app/program_state.h"
 #include "platform/application.h"
@@ -56,7 +58,9 @@ public:
     void RenderOverlay();
 
     // The notice the overlay shows now: the last one for ScreenshotNoticeMs, then none.
-    std::string CurrentNotice() const;
+    TNotice CurrentNotice() const;
+    // The overlay's added texts as the last frame laid them out.
+    const TOverlayLayout& OverlayLayout() const { return overlayLayout_; }
 
     SDL_GLContext RC = nullptr;
     SDL_Window* DC = nullptr;
@@ -67,7 +71,8 @@ public:
     TFrameStatistics Statistics;      // for F2, over the same periods as FPS
     std::int64_t LastFrameStart = 0;  // counter reading when the last frame began
     std::int32_t ScreenshotsRequested = 0; // F12 presses not saved yet: one a frame
-    std::string Notice;               // shown until NoticeUntil (tick count)
+    TFontMetrics FontMetrics;         // of the lists at FontBase
+    TNotice Notice;                   // shown until NoticeUntil (tick count)
     std::uint32_t NoticeUntil = 0;
 
     TProgramState State;
@@ -75,11 +80,12 @@ public:
 private:
     // A viewer key, first press or (repeat) held down.
     void ViewerKey(TKeyCode key, bool repeat);
-    void ShowNotice(std::string text);
+    void ShowNotice(TNotice notice);
 
     TApplication& application_;
     bool destroyed_ = false;
     // What the last frame saw: the events dispatched by then and the notice it showed.
     std::uint64_t eventsAtLastFrame_ = 0;
-    std::string noticeAtLastFrame_;
+    TNotice noticeAtLastFrame_;
+    TOverlayLayout overlayLayout_;
 };

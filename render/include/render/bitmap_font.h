@@ -2,14 +2,34 @@
 // start with fontconfig and FreeType, and text drawn through those lists.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+// How the font's text measures, in pixels: what laying text out in the window needs.
+struct TFontMetrics {
+    std::int32_t Ascent = 10; // baseline up to the cell's top
+    std::int32_t Descent = 2; // baseline down to the cell's bottom
+    std::array<std::int32_t, 256> Advances{}; // per Windows-1252 code, as the lists move the pen
+
+    // The pen movement over text (Windows-1252 bytes).
+    std::int32_t TextWidth(std::string_view text) const {
+        std::int32_t width = 0;
+        for (const char c : text)
+            width += Advances[static_cast<unsigned char>(c)];
+        return width;
+    }
+};
 
 // Builds the 256 lists from the face that best matches faceName (the default sans face where
 // none does) at a 12-pixel cell height; returns the first list's name (FontBase). Needs a
 // current GL context.
 std::uint32_t BuildFont(const std::string& faceName);
+
+// The metrics of the lists BuildFont(faceName) makes (no GL needed); every advance 0 when no
+// face can be loaded, as no text is drawn then.
+TFontMetrics MeasureFont(const std::string& faceName);
 
 // Draws text (bytes as Windows-1252 codes) from raster position (x, y); the list base in
 // effect before the call is kept.
