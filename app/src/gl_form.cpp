@@ -86,8 +86,7 @@ void TGLForm::FormCreate() {
 
     glDisable(GL_TEXTURE_2D);
 
-    State.CameraRotation = {45, 45, 0};
-    State.CameraZoom = -30;
+    State.CameraHome();
 
     State.LastMousePos = GetCursorPos();
 

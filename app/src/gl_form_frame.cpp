@@ -1,6 +1,6 @@
 // The frame loop: one frame per idle event, drawn, presented, then the world advanced by the
-// time factor times this frame's drawing time (the held figure's target set first, from the
-// camera just drawn), and the frame rate and the statistics recomputed every 500 ms or more.
+// time factor times this frame's drawing time, or in real time times the wall-clock time since
+// the last frame began (the held figure's target set first, from the camera just drawn), and the frame rate and the statistics recomputed every 500 ms or more.
 // Paused, the world stays and frames go on at most 60 a second, fewer while no input comes; a
 // window that cannot be seen draws nothing.
 #include "app/gl_form.h"
@@ -47,7 +47,7 @@ void TGLForm::ApplicationEventsIdle(bool& done) {
             return;
         }
     }
-    LastFrameStart = startReading;
+    const std::int64_t previousStart = std::exchange(LastFrameStart, startReading);
     eventsAtLastFrame_ = application_.DispatchedEvents();
     noticeAtLastFrame_ = CurrentNotice();
 
@@ -82,11 +82,22 @@ void TGLForm::ApplicationEventsIdle(bool& done) {
     const std::int64_t endReading = QueryPerformanceCounter();
     const long double seconds =
         static_cast<long double>(CheckedSub(endReading, startReading)) / State.PerfFrequency;
+    // In real time the step covers the whole time since the last frame began instead.
+    const long double wallSeconds =
+        previousStart == 0
+            ? 0.0L
+            : static_cast<long double>(CheckedSub(startReading, previousStart)) /
+                  State.PerfFrequency;
     std::int64_t subSteps = 0;
+    bool capped = false;
     if (!State.Paused) {
-        const long double factor = State.TimeFactor.Value();
-        subSteps = AdvanceWorld(State, static_cast<float>(seconds * factor), Camera());
+        const long double step =
+            (State.RealTime ? wallSeconds : seconds) * State.CurrentTimeFactor().Value();
+        capped = step > static_cast<long double>(kNewtonMaxSubSteps) * kNewtonSubStep;
+        subSteps = AdvanceWorld(State, static_cast<float>(step), Camera());
     }
+    State.Speed.AddFrame(static_cast<double>(wallSeconds),
+                         static_cast<double>(subSteps) * kNewtonSubStep, capped);
     const long double physicsSeconds =
         static_cast<long double>(CheckedSub(QueryPerformanceCounter(), endReading)) /
         State.PerfFrequency;

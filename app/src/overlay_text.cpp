@@ -37,17 +37,23 @@ std::vector<std::string> StatisticsLines(const TProgramState& state, const TFram
             break;
         }
     const TWorldHistory& history = state.History;
-    std::vector<std::string> lines{
+    std::vector<std::string> lines = {
         "Physics: " + Milliseconds(figures.PhysicsMs),
         "Drawing: " + Milliseconds(figures.DrawMs),
         "Sub-steps: " + FormatFixed(figures.SubStepsPerFrame, 2) + "/frame",
         "Figures: " + std::to_string(moving) + " moving, " + std::to_string(resting) +
             " resting, " + std::to_string(lost) + " out",
-        "Time factor: " + FormatGeneral(state.TimeFactor.Value()),
-        state.Paused ? "Paused" : "Running",
-        "History: " + FormatFixed(history.Seconds(), 1) + " s, " +
-            FormatFixed(static_cast<double>(history.Bytes()) / kBytesPerMegabyte, 1) + " MB",
+        "Time factor: " + FormatGeneral(state.CurrentTimeFactor().Value()) +
+            (state.RealTime ? " x real time, " : " x drawing time, ") +
+            FormatFixed(state.Speed.Rate(), 2) + " s per s",
     };
+    if (state.Speed.Capped())
+        lines.push_back("Held back by the cap of " + std::to_string(kNewtonMaxSubSteps) +
+                        " sub-steps a frame");
+    lines.push_back(state.Paused ? "Paused" : "Running");
+    lines.push_back("History: " + FormatFixed(history.Seconds(), 1) + " s, " +
+                    FormatFixed(static_cast<double>(history.Bytes()) / kBytesPerMegabyte, 1) +
+                    " MB");
     if (!figures.Stages.empty()) {
         lines.push_back("Physics stages, last second:");
         for (const TStageShare& stage : figures.Stages)

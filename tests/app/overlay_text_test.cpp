@@ -53,22 +53,34 @@ TEST_F(OverlayTextTest, F1AddsTheControlsTable) {
     }
 }
 
-TEST_F(OverlayTextTest, F2AddsTheStatistics) {
+TEST_F(OverlayTextTest, F2AddsTheStatisticsWithTheSpeedReachedBesideTheTimeFactor) {
     state.ShowStatistics = true;
     state.TimeFactor.Halve();
+    // Two frames of half a second each, 2.5 simulated seconds between them.
+    state.Speed.AddFrame(0.5, 1.0, false);
+    state.Speed.AddFrame(0.5, 1.5, false);
     EXPECT_EQ(OverlayContent(state, figures, {}).Statistics,
               (std::vector<std::string>{
                   "Physics: 1.50 ms/frame",
                   "Drawing: 4.25 ms/frame",
                   "Sub-steps: 2.50/frame",
                   "Figures: 1 moving, 0 resting, 0 out",
-                  "Time factor: 5",
+                  "Time factor: 5 x drawing time, 2.50 s per s",
                   "Running",
                   "History: 0.0 s, 0.0 MB",
                   "Physics stages, last second:",
                   "  solveConstraints 24.1 ms/s",
                   "  box_guard 1.7 ms/s",
               }));
+
+    // Real time, doubled once from its 1; the last second's frames held back by the cap.
+    SetRealTime(state, true);
+    state.CurrentTimeFactor().Double();
+    state.Speed.AddFrame(0.5, 0.5, true);
+    const std::vector<std::string> lines = OverlayContent(state, figures, {}).Statistics;
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[4], "Time factor: 2 x real time, 2.00 s per s");
+    EXPECT_EQ(lines[5], "Held back by the cap of 8 sub-steps a frame");
 }
 
 TEST_F(OverlayTextTest, PausedAddsALineAndTheTimelineAndANoticeComesAsGiven) {

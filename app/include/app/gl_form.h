@@ -80,6 +80,9 @@ public:
 private:
     // A viewer key, first press or (repeat) held down.
     void ViewerKey(TKeyCode key, bool repeat);
+    // Left or Right, pressed or repeated.
+    void TravelHistory(TKeyCode key, bool repeat);
+    void TraceHistoryCursor() const;
     void ShowNotice(TNotice notice);
 
     TApplication& application_;
@@ -88,4 +91,8 @@ private:
     std::uint64_t eventsAtLastFrame_ = 0;
     TNotice noticeAtLastFrame_;
     TOverlayLayout overlayLayout_;
+    // The hold of Left or Right going on: which, since when (tick count), how far it went.
+    TKeyCode historyHoldKey_ = 0;
+    std::uint32_t historyHoldStart_ = 0;
+    double historyHoldTravelled_ = 0;
 };

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/figure_grab.h"
+#include "app/simulation_rate.h"
 #include "app/time_factor.h"
 #include "app/world_history.h"
 #include "physics/newton.h"
@@ -14,6 +15,7 @@
 #include "physics/vector_math.h"
 #include "platform/cursor.h"
 #include "platform/texture_name.h"
+#include "render/debug_view.h"
 
 #include <GL/glu.h>
 #include <cstdint>
@@ -21,6 +23,10 @@
 #include <vector>
 
 struct TProgramState {
+    // The factor - and = change now: the real-time one while RealTime.
+    TTimeFactor& CurrentTimeFactor() { return RealTime ? RealTimeFactor : TimeFactor; }
+    const TTimeFactor& CurrentTimeFactor() const { return RealTime ? RealTimeFactor : TimeFactor; }
+
     NewtonWorld* World = nullptr;
     std::vector<std::unique_ptr<TRagDoll>> RagDolls; // creation order = drawing order
     TBoxContainer BoxContainer;
@@ -35,9 +41,21 @@ struct TProgramState {
     TFigureGrab HeldFigure;    // the figure held with the right mouse button, if any
 
     bool Paused = false;         // P: frames go on, the world does not
-    TTimeFactor TimeFactor;      // - and =
+    bool RealTime = false;       // T: frames advance the world by their wall-clock time
+    TTimeFactor TimeFactor;      // - and =, in the description's pacing
+    TTimeFactor RealTimeFactor{TTimeFactor::RealTimeStart}; // - and =, in real time
+    TSimulationRate Speed;       // what the frames reached, for F2
     TWorldHistory History;       // Left and Right while paused
     bool ShowHelp = false;       // F1
     bool ShowStatistics = false; // F2
     bool ShowDebugView = false;  // F3
+    TDebugLayers DebugLayers;    // 1 to 5 while F3 is on
+
+    // C: the camera as start-up sets it.
+    static constexpr TVector3 HomeCameraRotation{45, 45, 0};
+    static constexpr float HomeCameraZoom = -30;
+    void CameraHome() {
+        CameraRotation = HomeCameraRotation;
+        CameraZoom = HomeCameraZoom;
+    }
 };

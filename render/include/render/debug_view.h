@@ -7,8 +7,24 @@
 #include "physics/newton.h"
 #include "physics/ragdoll.h"
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <span>
+
+// The layers, in the order of the keys that switch them (1 to 5).
+enum class TDebugLayer { Contacts, Joints, Tint, Bounds, Centres };
+inline constexpr std::size_t DebugLayerCount = 5;
+
+// Which layers are on: the contacts, the joints and the tint at first.
+struct TDebugLayers {
+    std::array<bool, DebugLayerCount> On{true, true, true, false, false};
+
+    bool Shows(TDebugLayer layer) const { return On[static_cast<std::size_t>(layer)]; }
+    void Toggle(TDebugLayer layer) {
+        On[static_cast<std::size_t>(layer)] = !On[static_cast<std::size_t>(layer)];
+    }
+};
 
 // How the debug view marks things, in scene units and overlay colours.
 inline constexpr float DebugNormalLength = 0.75f;
