@@ -132,7 +132,7 @@ void TGLForm::RenderScene() {
     ::RenderScene(State.CameraRotation, State.CameraZoom, State.SkyTexture, State.SkyQuadric,
                   State.RagDolls, State.BoxContainer);
     if (State.ShowDebugView)
-        RenderDebugView(State.World, State.RagDolls);
+        RenderDebugView(State.World, State.RagDolls, EyeToScene(Camera(), {}), State.DebugLayers);
 }
 
 void TGLForm::RenderOverlay() {

@@ -3,6 +3,7 @@
 #include "physics/static_box.h"
 #include "physics/uniform_random.h"
 #include "pixel_probe.h"
+#include "render/camera.h"
 #include "render/debug_view.h"
 #include "render/frame_capture.h"
 #include "render/scene_pass.h"
@@ -285,11 +286,35 @@ protected:
         });
     }
 
-    void Frame(bool debug) {
+    void Frame(bool debug, const TDebugLayers& layers = {}) {
         BeginFrame();
         Render();
         if (debug)
-            RenderDebugView(world_.get(), ragDolls_);
+            RenderDebugView(world_.get(), ragDolls_,
+                            EyeToScene({rotation_, zoom_, kWidth, kHeight}, {}), layers);
+    }
+
+    // The figure at rest on the floor, seen from the start-up camera.
+    void Rest() {
+        ASSERT_GT(RunUntil(
+                      world_.get(),
+                      [&] {
+                          return NewtonRagDollGetPhase(ragDolls_[0]->Handle) ==
+                                 TRagDollPhase::Resting;
+                      },
+                      20.0f),
+                  0)
+            << "the figure never came to rest";
+    }
+
+    // Pixels of colour c anywhere in the window.
+    static int PixelsOf(const float (&c)[3]) {
+        const Rgb want{static_cast<int>(c[0] * 255 + 0.5f), static_cast<int>(c[1] * 255 + 0.5f),
+                       static_cast<int>(c[2] * 255 + 0.5f)};
+        return CountPixels(0, 0, kWidth, kHeight, [&](const Rgb& got) {
+            return std::abs(got[0] - want[0]) <= 2 && std::abs(got[1] - want[1]) <= 2 &&
+                   std::abs(got[2] - want[2]) <= 2;
+        });
     }
 };
 
@@ -311,11 +336,11 @@ TEST_F(DebugViewTest, MarksEveryJointAnchorAndTheContactsOfAFigureLanding) {
     EXPECT_EQ(depthFunc, GL_LESS);
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
-    GLfloat size = 0;
-    glGetFloatv(GL_POINT_SIZE, &size);
-    EXPECT_EQ(size, 1.0f);
+    GLfloat width = 0;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_EQ(width, 1.0f);
 
-    // Anchors come last, over everything: each joint's shows.
+    // Seen from above, each joint's anchor shows.
     int joints = 0;
     for (const TJointReading& j : NewtonRagDollReadJoints(ragDolls_[0]->Handle))
         if (j.HasJoint) {
@@ -337,19 +362,69 @@ TEST_F(DebugViewTest, MarksEveryJointAnchorAndTheContactsOfAFigureLanding) {
     EXPECT_GT(normals, 0);
 }
 
+// The layers one at a time: each draws its own colour and nothing of the others'.
+TEST_F(DebugViewTest, EachLayerAloneDrawsOnlyItsOwnMarks) {
+    Rest();
+    Frame(false);
+    const int before[] = {PixelsOf(DebugContactColour), PixelsOf(DebugAnchorColour),
+                          PixelsOf(DebugBoundsColour), PixelsOf(DebugCentreColour)};
+    for (const int count : before)
+        EXPECT_EQ(count, 0) << "the scene alone has none of the marks' colours";
+    const struct {
+        TDebugLayer layer;
+        const float (*colour)[3];
+    } layers[] = {{TDebugLayer::Joints, &DebugAnchorColour},
+                  {TDebugLayer::Bounds, &DebugBoundsColour},
+                  {TDebugLayer::Centres, &DebugCentreColour}};
+    for (const auto& only : layers) {
+        SCOPED_TRACE(static_cast<int>(only.layer));
+        TDebugLayers on;
+        on.On.fill(false);
+        on.Toggle(only.layer);
+        Frame(true, on);
+        for (const auto& other : layers)
+            if (other.layer == only.layer)
+                EXPECT_GT(PixelsOf(*other.colour), 20);
+            else
+                EXPECT_EQ(PixelsOf(*other.colour), 0);
+        ExpectStateOnReturn();
+    }
+    TDebugLayers none;
+    none.On.fill(false);
+    Frame(true, none);
+    EXPECT_EQ(PixelsOf(DebugAnchorColour) + PixelsOf(DebugBoundsColour) +
+                  PixelsOf(DebugCentreColour),
+              0);
+}
+
+// Markers have a size in the scene, so farther away they cover fewer pixels, and the floor
+// hides them from an eye below it.
+TEST_F(DebugViewTest, MarkersShrinkWithDistanceAndWhatStandsInFrontHidesThem) {
+    Rest();
+    TDebugLayers joints;
+    joints.On.fill(false);
+    joints.Toggle(TDebugLayer::Joints);
+    Frame(true, joints);
+    const int near = PixelsOf(DebugAnchorColour);
+    zoom_ = -60;
+    Frame(true, joints);
+    const int far = PixelsOf(DebugAnchorColour);
+    EXPECT_GT(far, 0);
+    EXPECT_LT(far * 3, near) << "twice as far, a quarter of the pixels or so";
+
+    zoom_ = -30;
+    rotation_.x = -30; // from below the floor slab
+    Frame(true, joints);
+    EXPECT_EQ(PixelsOf(DebugAnchorColour), 0);
+}
+
 TEST_F(DebugViewTest, TintsAFigureOnlyOnceItRests) {
     Frame(true);
     const Rgb falling = SpinePixel();
     EXPECT_GT(falling[0], 60);
     EXPECT_EQ(falling[2], 0) << "moving: not tinted";
 
-    ASSERT_GT(
-        RunUntil(
-            world_.get(),
-            [&] { return NewtonRagDollGetPhase(ragDolls_[0]->Handle) == TRagDollPhase::Resting; },
-            20.0f),
-        0)
-        << "the figure never came to rest";
+    Rest();
     Frame(false);
     const Rgb plain = SpinePixel();
     Frame(true);

@@ -1,7 +1,9 @@
-// The debug view (F3), drawn over the scene from the physics layer's readings: every contact
-// point with its normal, every joint's anchors (and the gap between the two halves of a joint
-// that has come apart), and the figures that rest tinted blue, those that left the world red,
-// so one sees at a glance what sleeps.
+// The debug view (F3), drawn over the scene from the physics layer's readings, in layers the
+// keys 1 to 5 switch: every contact point with its normal, every joint's anchors (and the gap
+// between the two halves of a joint that has come apart), the figures that rest tinted blue and
+// those that left the world red, every bone's bounding box, every bone's centre of mass. Markers
+// are small boxes of a size in scene units, so they shrink with distance, and what stands in
+// front of them hides them.
 #pragma once
 
 #include "physics/newton.h"
@@ -26,17 +28,28 @@ struct TDebugLayers {
     }
 };
 
-// How the debug view marks things, in scene units and overlay colours.
+// How the debug view marks things, in scene units and colours.
 inline constexpr float DebugNormalLength = 0.75f;
+inline constexpr float DebugContactSize = 0.1f;
+inline constexpr float DebugAnchorSize = 0.14f;
+inline constexpr float DebugCentreSize = 0.3f; // the arms of its cross
 inline constexpr float DebugContactColour[3] = {1.0f, 0.15f, 0.1f};
 inline constexpr float DebugNormalColour[3] = {1.0f, 0.9f, 0.1f};
 inline constexpr float DebugAnchorColour[3] = {0.1f, 1.0f, 0.2f};
 inline constexpr float DebugRestingTint[4] = {0.2f, 0.45f, 1.0f, 0.55f};
 inline constexpr float DebugLostTint[4] = {1.0f, 0.1f, 0.1f, 0.55f};
+inline constexpr float DebugBoundsColour[3] = {0.2f, 0.9f, 1.0f};
+inline constexpr float DebugCentreColour[3] = {1.0f, 0.3f, 1.0f};
+// A marker this close behind a surface still shows: a joint's anchor lies inside its bones.
+inline constexpr float DebugMarkerDepthAllowance = 0.5f;
+
+// The colour a layer's legend entry shows it in.
+const float* DebugLayerColour(TDebugLayer layer);
 
 // Expects what RenderScene leaves: the camera transform on the modelview matrix, lighting and
-// texturing off, the depth buffer of the scene just drawn. The tints cover the visible faces of
-// the figures that rest or are lost; points and lines are drawn over everything. Returns with
-// the depth test on (GL_LESS, depth writes on), blending off, colour white, point size and line
-// width 1.
-void RenderDebugView(const NewtonWorld* world, std::span<const std::unique_ptr<TRagDoll>> ragDolls);
+// texturing off, the depth buffer of the scene just drawn. eye: the eye's place in the scene.
+// The tints cover the visible faces of the figures that rest or are lost; every other mark is
+// depth tested, markers moved DebugMarkerDepthAllowance towards the eye first. Returns with
+// the depth test on (GL_LESS, depth writes on), blending off, colour white, line width 1.
+void RenderDebugView(const NewtonWorld* world, std::span<const std::unique_ptr<TRagDoll>> ragDolls,
+                     const TVector3& eye, const TDebugLayers& layers);
