@@ -9,6 +9,7 @@
 #include "render/bitmap_font.h"
 #include "render/debug_view.h"
 #include "render/fixed_gl_state.h"
+#include "render/held_marker.h"
 #include "render/overlay.h"
 #include "render/scene_pass.h"
 #include "textures/texture_loader.h"
@@ -133,6 +134,11 @@ void TGLForm::RenderScene() {
                   State.RagDolls, State.BoxContainer);
     if (State.ShowDebugView)
         RenderDebugView(State.World, State.RagDolls, EyeToScene(Camera(), {}), State.DebugLayers);
+    if (State.HeldFigure.Holding()) {
+        // Where the cursor is now, also while the world stands still.
+        State.HeldFigure.Follow(Camera());
+        RenderHeldPoint(State.HeldFigure.HeldPoint(), State.HeldFigure.Target());
+    }
 }
 
 void TGLForm::RenderOverlay() {

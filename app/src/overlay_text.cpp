@@ -9,6 +9,8 @@
 namespace {
 
 constexpr double kBytesPerMegabyte = 1024.0 * 1024.0;
+constexpr std::uint32_t kLegendTextColour = 0xFFFFFF;
+constexpr std::uint32_t kLegendOffColour = 0x9A9A9A;
 
 std::string Milliseconds(double ms) {
     return FormatFixed(ms, 2) + " ms/frame";
@@ -82,6 +84,24 @@ TOverlayBar HistoryTimeline(const TWorldHistory& history) {
     return bar;
 }
 
+std::vector<TOverlayRun> DebugLegend(const TDebugLayers& layers) {
+    static constexpr const char* kNames[DebugLayerCount] = {
+        "1 contacts", "2 joints", "3 resting, lost", "4 bounding boxes", "5 centres of mass"};
+    std::vector<TOverlayRun> items = {{0, "Debug view:", kLegendTextColour}};
+    for (std::size_t i = 0; i < DebugLayerCount; ++i) {
+        const auto layer = static_cast<TDebugLayer>(i);
+        const float* c = DebugLayerColour(layer);
+        const auto channel = [](float v) {
+            return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+        };
+        items.push_back({0, std::string(kNames[i]) + (layers.Shows(layer) ? "" : " (off)"),
+                         layers.Shows(layer)
+                             ? (channel(c[0]) << 16) | (channel(c[1]) << 8) | channel(c[2])
+                             : kLegendOffColour});
+    }
+    return items;
+}
+
 TOverlayContent OverlayContent(const TProgramState& state, const TFrameFigures& figures,
                                const TNotice& notice) {
     TOverlayContent content;
@@ -89,6 +109,8 @@ TOverlayContent OverlayContent(const TProgramState& state, const TFrameFigures& 
         content.Help = ControlRows();
     if (state.ShowStatistics)
         content.Statistics = StatisticsLines(state, figures);
+    if (state.ShowDebugView)
+        content.Legend = DebugLegend(state.DebugLayers);
     if (state.Paused) {
         content.Paused = PausedLine(state);
         content.Timeline = HistoryTimeline(state.History);

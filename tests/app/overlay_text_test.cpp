@@ -93,6 +93,20 @@ TEST_F(OverlayTextTest, PausedAddsALineAndTheTimelineAndANoticeComesAsGiven) {
     EXPECT_EQ(content.Notice, notice);
 }
 
+TEST_F(OverlayTextTest, F3AddsTheLegendOfItsLayersInTheirColoursGreyWhileOff) {
+    state.ShowDebugView = true;
+    state.DebugLayers.Toggle(TDebugLayer::Joints);
+    const std::vector<TOverlayRun> legend = OverlayContent(state, figures, {}).Legend;
+    ASSERT_EQ(legend.size(), 1 + DebugLayerCount);
+    EXPECT_EQ(legend[1].Text, "1 contacts");
+    EXPECT_EQ(legend[1].Colour, 0xFF261Au) << "the contacts' red";
+    EXPECT_EQ(legend[2].Text, "2 joints (off)");
+    EXPECT_EQ(legend[3].Text, "3 resting, lost");
+    EXPECT_EQ(legend[4].Text, "4 bounding boxes (off)");
+    EXPECT_EQ(legend[5].Text, "5 centres of mass (off)");
+    EXPECT_EQ(legend[2].Colour, legend[4].Colour) << "off: grey";
+}
+
 TEST_F(OverlayTextTest, TheTimelineShowsTheHistorysSpanAndTheCursorInThe30Seconds) {
     // 15 s of entries, one every 60 sub-steps (a second); the cursor 6 s back.
     for (int second = 0; second < 15; ++second)

@@ -21,6 +21,8 @@ std::vector<std::string> StatisticsLines(const TProgramState& state, const TFram
 // "Paused", how far back in the history the world stands when it is not at the newest entry,
 // and the keys that go on from there.
 std::string PausedLine(const TProgramState& state);
+// The debug view's legend: each layer's key and name in its colour, grey while it is off.
+std::vector<TOverlayRun> DebugLegend(const TDebugLayers& layers);
 // Where the history's entries and its cursor stand in the bar of the history's whole span, the
 // newest moment at the right end.
 TOverlayBar HistoryTimeline(const TWorldHistory& history);
