@@ -126,6 +126,39 @@ TEST_F(FrameLoopTest, PhysicsStepIsTheTimeFactorTimesTheDrawingTime) {
     }
 }
 
+// T: each frame advances the world by the wall-clock time since the last frame began, times a
+// factor of 1, so the simulated seconds keep up with the real ones; F2's speed says so. The
+// description's pacing, at 10 times 20 ms of drawing a frame, runs into the sub-step cap.
+TEST_F(FrameLoopTest, RealTimeAdvancesTheWorldByTheWallClockTimeAndTheCapIsReported) {
+    Start(&clock);
+    clock.CounterStep = 20'000; // 20 ms between readings
+    Frames(1);
+    form->FormKeyDown(KeyT, 0);
+    ASSERT_TRUE(form->State.RealTime);
+    EXPECT_EQ(form->State.CurrentTimeFactor().Value(), 1.0);
+    const std::int64_t counter = clock.Counter, subStep = form->State.History.AtCursor().SubStep;
+    Frames(20);
+    const double wall = static_cast<double>(clock.Counter - counter) / clock.Frequency;
+    const double simulated =
+        static_cast<double>(form->State.History.AtCursor().SubStep - subStep) * kNewtonSubStep;
+    EXPECT_NEAR(simulated, wall, 0.1) << "one simulated second a real one";
+    EXPECT_NEAR(form->State.Speed.Rate(), 1.0, 0.05);
+    EXPECT_FALSE(form->State.Speed.Capped());
+
+    form->FormKeyDown(KeyEquals, 0); // a factor of 2
+    Frames(60);
+    EXPECT_NEAR(form->State.Speed.Rate(), 2.0, 0.1);
+
+    form->FormKeyDown(KeyT, 0); // the pacing again, its factor 10 as it was
+    EXPECT_EQ(form->State.CurrentTimeFactor().Value(), 10.0);
+    Frames(60);
+    EXPECT_TRUE(form->State.Speed.Capped()) << "10 x 20 ms wants 12 sub-steps a frame";
+    EXPECT_EQ(form->State.History.AtCursor().SubStep - form->State.History.Entry(
+                                                           form->State.History.Size() - 2)
+                                                           .SubStep,
+              kNewtonMaxSubSteps);
+}
+
 // A resized window needs no handler: from the next frame on the viewport is the new client area,
 // and the overlay, logo strip included, stretches over it.
 TEST_F(FrameLoopTest, AfterAResizeFramesFillTheNewClientArea) {
