@@ -78,7 +78,7 @@ TEST_F(OverlayTextTest, F2AddsTheStatisticsWithTheSpeedReachedBesideTheTimeFacto
     state.CurrentTimeFactor().Double();
     state.Speed.AddFrame(0.5, 0.5, true);
     const std::vector<std::string> lines = OverlayContent(state, figures, {}).Statistics;
-    ASSERT_EQ(lines.size(), 8u);
+    ASSERT_EQ(lines.size(), 11u) << "a line more: the cap";
     EXPECT_EQ(lines[4], "Time factor: 2 x real time, 2.00 s per s");
     EXPECT_EQ(lines[5], "Held back by the cap of 8 sub-steps a frame");
 }
