@@ -145,6 +145,11 @@ void TGLForm::RenderOverlay() {
     const auto ownLines = OverlayOwnLines(FPS, State.RagDolls.size(), MaxRagDolls);
     overlayLayout_ = LayOutOverlay(OverlayContent(State, Statistics.Shown(), CurrentNotice()),
                                    ClientWidth(), ClientHeight(), FontMetrics, ownLines);
+    // For watching from outside: the rectangles, each time they change.
+    std::string described = DescribeLayout(overlayLayout_, ClientWidth(), ClientHeight());
+    if (described != describedLayout_)
+        TraceLine(described);
+    describedLayout_ = std::move(described);
     ::RenderOverlay(FontBase, FPS, State.RagDolls.size(), MaxRagDolls, State.LogoTexture,
                     overlayLayout_.Added);
 }

@@ -290,3 +290,18 @@ TOverlayLayout LayOutOverlay(const TOverlayContent& content, std::int32_t width,
     }
     return layout;
 }
+
+std::string DescribeLayout(const TOverlayLayout& layout, std::int32_t width, std::int32_t height) {
+    const auto rect = [](const TPixelRect& r) {
+        return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," +
+               std::to_string(r.Right) + "," + std::to_string(r.Bottom);
+    };
+    std::string text = "layout " + std::to_string(width) + "x" + std::to_string(height) +
+                       " own=" + rect(layout.OwnLines) + " logo=" + rect(layout.Logo) + " blocks=";
+    for (std::size_t i = 0; i < layout.Added.Blocks.size(); ++i)
+        text += (i > 0 ? ";" : "") + rect(layout.Added.Blocks[i].Box);
+    text += " bars=";
+    for (std::size_t i = 0; i < layout.Added.Bars.size(); ++i)
+        text += (i > 0 ? ";" : "") + rect(layout.Added.Bars[i].Box);
+    return text;
+}

@@ -91,6 +91,7 @@ private:
     std::uint64_t eventsAtLastFrame_ = 0;
     TNotice noticeAtLastFrame_;
     TOverlayLayout overlayLayout_;
+    std::string describedLayout_; // as last traced
     // The hold of Left or Right going on: which, since when (tick count), how far it went.
     TKeyCode historyHoldKey_ = 0;
     std::uint32_t historyHoldStart_ = 0;

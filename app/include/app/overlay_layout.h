@@ -53,6 +53,10 @@ TOverlayLayout LayOutOverlay(const TOverlayContent& content, std::int32_t width,
                              std::int32_t height, const TFontMetrics& font,
                              std::span<const std::string> ownLines);
 
+// The layout as one line for the trace file: "layout <w>x<h> own=l,t,r,b logo=l,t,r,b
+// blocks=l,t,r,b;... bars=l,t,r,b;..." (each rectangle's right and bottom just outside it).
+std::string DescribeLayout(const TOverlayLayout& layout, std::int32_t width, std::int32_t height);
+
 // The lines a notice takes within maxWidth pixels: its sentence when it fits one line; else its
 // text wrapped with a colon after it, then the path shortened in its middle ("...") to one line.
 std::vector<std::string> NoticeLines(const TNotice& notice, std::int32_t maxWidth,
