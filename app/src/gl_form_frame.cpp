@@ -11,7 +11,9 @@
 #include "platform/clock.h"
 #include "platform/gl_context.h"
 #include "render/camera.h"
+#include "physics/newton_diagnostics.h"
 #include "render/frame_capture.h"
+#include "trace.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -25,6 +27,15 @@ constexpr std::uint32_t FPSPeriodMs = 500;
 constexpr long double MsPerSecond = 1000.0L;
 
 } // namespace
+
+void TGLForm::TraceFirstTouch() {
+    // A world with figures only touching the static boxes or each other: any contact is a touch.
+    std::vector<TContactReading> contacts;
+    NewtonWorldReadContacts(State.World, contacts);
+    if (!touching_ && !contacts.empty())
+        TraceLine("touch ragdolls=" + std::to_string(State.RagDolls.size()));
+    touching_ = !contacts.empty();
+}
 
 void TGLForm::ApplicationEventsIdle(bool& done) {
     // Done stays true: the loop sleeps until an event, such as the window coming back.
@@ -96,6 +107,8 @@ void TGLForm::ApplicationEventsIdle(bool& done) {
         capped = step > static_cast<long double>(kNewtonMaxSubSteps) * kNewtonSubStep;
         subSteps = AdvanceWorld(State, static_cast<float>(step), Camera());
     }
+    if (Tracing())
+        TraceFirstTouch();
     State.Speed.AddFrame(static_cast<double>(wallSeconds),
                          static_cast<double>(subSteps) * kNewtonSubStep, capped);
     const long double physicsSeconds =

@@ -13,6 +13,7 @@
 #include "physics/ragdoll_spawn.h"
 #include "platform/checked_math.h"
 #include "platform/clock.h"
+#include "render/number_format.h"
 #include "trace.h"
 
 #include <cmath>
@@ -131,6 +132,8 @@ void TGLForm::FormKeyRepeat(TKeyCode key, TShiftState) {
 
 void TGLForm::TraceHistoryCursor() const {
     TraceLine("history back=" + std::to_string(State.History.Size() - 1 - State.History.Cursor()) +
+              " seconds=" + FormatFixed(State.History.SecondsBack(), 2) +
+              " of=" + FormatFixed(State.History.Seconds(), 2) +
               " ragdolls=" + std::to_string(State.RagDolls.size()));
 }
 

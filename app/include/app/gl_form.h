@@ -83,6 +83,8 @@ private:
     // Left or Right, pressed or repeated.
     void TravelHistory(TKeyCode key, bool repeat);
     void TraceHistoryCursor() const;
+    // For watching from outside: "touch" when contacts come where there were none.
+    void TraceFirstTouch();
     void ShowNotice(TNotice notice);
 
     TApplication& application_;
@@ -92,6 +94,7 @@ private:
     TNotice noticeAtLastFrame_;
     TOverlayLayout overlayLayout_;
     std::string describedLayout_; // as last traced
+    bool touching_ = false;       // the last frame's world had contacts
     // The hold of Left or Right going on: which, since when (tick count), how far it went.
     TKeyCode historyHoldKey_ = 0;
     std::uint32_t historyHoldStart_ = 0;
