@@ -63,10 +63,9 @@ void TintFigures(std::span<const std::unique_ptr<TRagDoll>> ragDolls) {
     glDisable(GL_BLEND);
 }
 
-void DrawContacts(const NewtonWorld* world, const TVector3& eye) {
-    std::vector<TContactReading> contacts;
-    NewtonWorldReadContacts(world, contacts);
-    glColor3fv(DebugNormalColour);
+void DrawContacts(std::span<const TContactReading> contacts, const TVector3& eye,
+                  const float* pointColour, const float* normalColour) {
+    glColor3fv(normalColour);
     glBegin(GL_LINES);
     for (const TContactReading& c : contacts) {
         const TVector3 from = TowardsEye(c.Point, eye);
@@ -74,9 +73,17 @@ void DrawContacts(const NewtonWorld* world, const TVector3& eye) {
         Vertex(Plus(from, c.Normal, DebugNormalLength));
     }
     glEnd();
-    glColor3fv(DebugContactColour);
+    glColor3fv(pointColour);
     for (const TContactReading& c : contacts)
         Marker(TowardsEye(c.Point, eye), DebugContactSize);
+}
+
+void DrawContacts(const NewtonWorld* world, const TVector3& eye) {
+    std::vector<TContactReading> contacts;
+    NewtonWorldReadRestingContacts(world, contacts);
+    DrawContacts(contacts, eye, DebugRestingContactColour, DebugRestingNormalColour);
+    NewtonWorldReadContacts(world, contacts);
+    DrawContacts(contacts, eye, DebugContactColour, DebugNormalColour);
 }
 
 void DrawJointAnchors(std::span<const std::unique_ptr<TRagDoll>> ragDolls, const TVector3& eye) {

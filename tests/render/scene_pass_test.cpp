@@ -1,4 +1,5 @@
 #include "gl_test_window.h"
+#include "physics/newton_diagnostics.h"
 #include "physics/ragdoll.h"
 #include "physics/static_box.h"
 #include "physics/uniform_random.h"
@@ -395,6 +396,63 @@ TEST_F(DebugViewTest, EachLayerAloneDrawsOnlyItsOwnMarks) {
     EXPECT_EQ(PixelsOf(DebugAnchorColour) + PixelsOf(DebugBoundsColour) +
                   PixelsOf(DebugCentreColour),
               0);
+}
+
+// A figure at rest keeps no contacts in the sub-steps; the debug view finds them anyway and shows
+// them dimmer. Looking them up leaves the world as it was: the same steps run on bit for bit.
+TEST_F(DebugViewTest, TheContactsOfARestingFigureShowDimmerAndLookingChangesNothing) {
+    Rest();
+    std::vector<TContactReading> moving, resting;
+    NewtonWorldReadContacts(world_.get(), moving);
+    NewtonWorldReadRestingContacts(world_.get(), resting);
+    EXPECT_TRUE(moving.empty()) << "its bodies are static now";
+    ASSERT_GE(resting.size(), 3u) << "it lies on something";
+    for (const TContactReading& c : resting)
+        EXPECT_LT(c.Distance, 0.01f);
+    TDebugLayers contacts;
+    contacts.On.fill(false);
+    contacts.Toggle(TDebugLayer::Contacts);
+    Frame(true, contacts);
+    EXPECT_GT(PixelsOf(DebugRestingContactColour), 10);
+    EXPECT_EQ(PixelsOf(DebugContactColour), 0);
+
+    // Two worlds alike; one read every sub-step, both woken by a second figure dropped on the
+    // first, must stay alike.
+    TWorldHandle other = NewWorld();
+    TBoxContainer otherBoxes;
+    TTextureName otherFloor = 0;
+    AddSceneBoxes(otherBoxes, other.get(), &otherFloor);
+    std::vector<std::unique_ptr<TRagDoll>> otherFigures;
+    otherFigures.push_back(std::make_unique<TRagDoll>(other.get(), TVector3{0, 12, 0}));
+    ASSERT_GT(RunUntil(
+                  other.get(),
+                  [&] {
+                      return NewtonRagDollGetPhase(otherFigures[0]->Handle) ==
+                             TRagDollPhase::Resting;
+                  },
+                  20.0f),
+              0);
+    const auto matrices = [](const std::vector<std::unique_ptr<TRagDoll>>& figures) {
+        std::vector<TMatrix4> out;
+        for (const auto& figure : figures)
+            for (const auto& bone : figure->Bones) {
+                TMatrix4 m;
+                NewtonBodyGetMatrix(bone->Body, &m);
+                out.push_back(m);
+            }
+        return out;
+    };
+    ASSERT_EQ(matrices(ragDolls_), matrices(otherFigures)) << "the same rest to start from";
+    ragDolls_.push_back(std::make_unique<TRagDoll>(world_.get(), TVector3{0, 16, 0}));
+    otherFigures.push_back(std::make_unique<TRagDoll>(other.get(), TVector3{0, 16, 0}));
+    for (int step = 0; step < 240; ++step) {
+        NewtonWorldReadRestingContacts(world_.get(), resting);
+        NewtonWorldReadContacts(world_.get(), moving);
+        NewtonUpdate(world_.get(), kNewtonSubStep);
+        NewtonUpdate(other.get(), kNewtonSubStep);
+    }
+    EXPECT_EQ(matrices(ragDolls_), matrices(otherFigures));
+    otherFigures.clear();
 }
 
 // Markers have a size in the scene, so farther away they cover fewer pixels, and the floor

@@ -62,6 +62,11 @@ struct TStageProfile {
 };
 const TStageProfile& NewtonWorldGetStageProfile(const NewtonWorld* world);
 
+// The points where the bones of resting figures touch something (their bodies are static then,
+// so the sub-steps keep no contacts for them), found afresh by a query per bone; into is reused.
+// A figure at rest on another gives each one's points.
+void NewtonWorldReadRestingContacts(const NewtonWorld* world, std::vector<TContactReading>& into);
+
 // How many sub-steps the world has run since it was made.
 std::int64_t NewtonWorldGetSubStepCount(const NewtonWorld* world);
 

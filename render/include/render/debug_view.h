@@ -1,5 +1,5 @@
 // The debug view (F3), drawn over the scene from the physics layer's readings, in layers the
-// keys 1 to 5 switch: every contact point with its normal, every joint's anchors (and the gap
+// keys 1 to 5 switch: every contact point with its normal (those of resting figures dimmer), every joint's anchors (and the gap
 // between the two halves of a joint that has come apart), the figures that rest tinted blue and
 // those that left the world red, every bone's bounding box, every bone's centre of mass. Markers
 // are small boxes of a size in scene units, so they shrink with distance, and what stands in
@@ -35,6 +35,9 @@ inline constexpr float DebugAnchorSize = 0.14f;
 inline constexpr float DebugCentreSize = 0.3f; // the arms of its cross
 inline constexpr float DebugContactColour[3] = {1.0f, 0.15f, 0.1f};
 inline constexpr float DebugNormalColour[3] = {1.0f, 0.9f, 0.1f};
+// The contacts of figures at rest, dimmer.
+inline constexpr float DebugRestingContactColour[3] = {0.5f, 0.08f, 0.05f};
+inline constexpr float DebugRestingNormalColour[3] = {0.5f, 0.45f, 0.05f};
 inline constexpr float DebugAnchorColour[3] = {0.1f, 1.0f, 0.2f};
 inline constexpr float DebugRestingTint[4] = {0.2f, 0.45f, 1.0f, 0.55f};
 inline constexpr float DebugLostTint[4] = {1.0f, 0.1f, 0.1f, 0.55f};
