@@ -69,7 +69,7 @@ std::string PausedLine(const TProgramState& state) {
     std::string line = "Paused";
     if (!state.History.AtNewest())
         line += " at " + FormatFixed(-state.History.SecondsBack(), 2) + " s";
-    return line + " - P runs, O steps, Left and Right go through the history";
+    return line + " - P runs, O steps, Left, Right, Home and End go through the history";
 }
 
 TOverlayBar HistoryTimeline(const TWorldHistory& history) {

@@ -40,7 +40,7 @@ TOverlayContent EverythingOn() {
                           "Time factor: 10", "Paused", "History: 30.0 s, 63.9 MB"};
     content.Legend = {{0, "1 contacts", 0xFF2619}, {0, "2 joints", 0x19FF33},
                       {0, "3 resting, lost", 0x3373FF}};
-    content.Paused = "Paused at -12.50 s - P runs, O steps, Left and Right go through the history";
+    content.Paused = "Paused at -12.50 s - P runs, O steps, Left, Right, Home and End go through the history";
     content.Notice = {"Screenshot not saved: No such file or directory",
                       "/home/someone/" + std::string(300, 'x') + "/vorrix-2027-01-03-01-02-03.png"};
     content.Timeline = TOverlayBar{{}, 0.2, 1.0, 0.6};
