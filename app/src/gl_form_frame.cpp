@@ -1,8 +1,9 @@
 // The frame loop: one frame per idle event, drawn, presented, then the world advanced by the
 // time factor times this frame's drawing time, or in real time times the wall-clock time since
-// the last frame began (the held figure's target set first, from the camera just drawn), and the frame rate and the statistics recomputed every 500 ms or more.
-// Paused, the world stays and frames go on at most 60 a second, fewer while no input comes; a
-// window that cannot be seen draws nothing.
+// the last frame began (the held figure's target set first, from the camera just drawn), and the
+// frame rate and the statistics recomputed every 500 ms or more. Paused, the world stays and frames
+// go on at most 60 a second, fewer while no input comes; a window that cannot be seen draws
+// nothing.
 #include "app/gl_form.h"
 #include "app/screenshot.h"
 #include "app/world_control.h"
@@ -11,7 +12,6 @@
 #include "platform/clock.h"
 #include "platform/gl_context.h"
 #include "render/camera.h"
-#include "physics/newton_diagnostics.h"
 #include "render/frame_capture.h"
 #include "trace.h"
 
@@ -95,10 +95,9 @@ void TGLForm::ApplicationEventsIdle(bool& done) {
         static_cast<long double>(CheckedSub(endReading, startReading)) / State.PerfFrequency;
     // In real time the step covers the whole time since the last frame began instead.
     const long double wallSeconds =
-        previousStart == 0
-            ? 0.0L
-            : static_cast<long double>(CheckedSub(startReading, previousStart)) /
-                  State.PerfFrequency;
+        previousStart == 0 ? 0.0L
+                           : static_cast<long double>(CheckedSub(startReading, previousStart)) /
+                                 State.PerfFrequency;
     std::int64_t subSteps = 0;
     bool capped = false;
     if (!State.Paused) {

@@ -86,10 +86,10 @@ TPixelRect OwnLinesRect(const Metrics& m, std::span<const std::string> ownLines)
 }
 
 TPixelRect LogoRect(const Metrics& m) {
-    return {static_cast<std::int32_t>(std::floor(static_cast<double>(OverlayLogoLeft) * m.width /
-                                                 OverlayUnitsWide)),
-            static_cast<std::int32_t>(std::floor(static_cast<double>(OverlayLogoTop) * m.height /
-                                                 OverlayUnitsHigh)),
+    return {static_cast<std::int32_t>(
+                std::floor(static_cast<double>(OverlayLogoLeft) * m.width / OverlayUnitsWide)),
+            static_cast<std::int32_t>(
+                std::floor(static_cast<double>(OverlayLogoTop) * m.height / OverlayUnitsHigh)),
             m.width, m.height};
 }
 
@@ -131,8 +131,8 @@ std::vector<std::vector<Line>> HelpRows(const Metrics& m, std::span<const TContr
             }
         } else {
             lines.push_back({{x, row.Input}});
-            for (const std::string& action : WrapOverlayText(
-                     row.Action, contentWidth - OverlayColumnGap, m.font))
+            for (const std::string& action :
+                 WrapOverlayText(row.Action, contentWidth - OverlayColumnGap, m.font))
                 lines.push_back({{x + OverlayColumnGap, action}});
         }
         result.push_back(std::move(lines));
@@ -278,8 +278,8 @@ TOverlayLayout LayOutOverlay(const TOverlayContent& content, std::int32_t width,
         const std::int32_t limit = FreeBottom(m, left, right, top, taken);
         const std::size_t fitting = m.LinesFitting(top, limit);
         std::vector<Line> lines;
-        for (auto& row : HelpRows(m, content.Help, left + OverlayPadding,
-                                  right - left - 2 * OverlayPadding)) {
+        for (auto& row :
+             HelpRows(m, content.Help, left + OverlayPadding, right - left - 2 * OverlayPadding)) {
             if (lines.size() + row.size() > fitting)
                 break;
             for (Line& line : row)

@@ -55,8 +55,7 @@ std::array<std::string, 6> OverlayOwnLines(float fps, std::size_t ragDollCount,
 }
 
 void RenderOverlay(std::uint32_t fontBase, float fps, std::size_t ragDollCount,
-                   std::size_t ragDollLimit, TTextureName logoTexture,
-                   const TOverlayAdded& added) {
+                   std::size_t ragDollLimit, TTextureName logoTexture, const TOverlayAdded& added) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
     glMatrixMode(GL_PROJECTION);

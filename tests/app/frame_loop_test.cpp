@@ -119,7 +119,8 @@ TEST_F(FrameLoopTest, PhysicsStepIsTheTimeFactorTimesTheDrawingTime) {
         TScene reference(TScene::StartUp);
         const auto before = BoneMatrices(reference.RagDolls);
         NewtonUpdate(reference.World.get(), c.step);
-        EXPECT_FALSE(SameBits(before, BoneMatrices(reference.RagDolls))) << "the step moved nothing";
+        EXPECT_FALSE(SameBits(before, BoneMatrices(reference.RagDolls)))
+            << "the step moved nothing";
         EXPECT_TRUE(SameBits(BoneMatrices(form->State.RagDolls), BoneMatrices(reference.RagDolls)));
         form.reset();
         clock.CounterStep = 0;
@@ -153,9 +154,8 @@ TEST_F(FrameLoopTest, RealTimeAdvancesTheWorldByTheWallClockTimeAndTheCapIsRepor
     EXPECT_EQ(form->State.CurrentTimeFactor().Value(), 10.0);
     Frames(60);
     EXPECT_TRUE(form->State.Speed.Capped()) << "10 x 20 ms wants 12 sub-steps a frame";
-    EXPECT_EQ(form->State.History.AtCursor().SubStep - form->State.History.Entry(
-                                                           form->State.History.Size() - 2)
-                                                           .SubStep,
+    EXPECT_EQ(form->State.History.AtCursor().SubStep -
+                  form->State.History.Entry(form->State.History.Size() - 2).SubStep,
               kNewtonMaxSubSteps);
 }
 

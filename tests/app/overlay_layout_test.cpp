@@ -28,19 +28,24 @@ std::vector<TControlRow> AllControls() {
     return rows;
 }
 
-const std::vector<std::string> kOwnLines = {
-    "62 FpS", "\"Enter\" - Spawn a new ragdoll", "\"Mousewheel\" - Zoom",
-    "\"Left mouse + drag\" - Rotate", "\"Escape\" - Quit", "No. of ragdolls = 100/100"};
+const std::vector<std::string> kOwnLines = {"62 FpS",
+                                            "\"Enter\" - Spawn a new ragdoll",
+                                            "\"Mousewheel\" - Zoom",
+                                            "\"Left mouse + drag\" - Rotate",
+                                            "\"Escape\" - Quit",
+                                            "No. of ragdolls = 100/100"};
 
 TOverlayContent EverythingOn() {
     TOverlayContent content;
     content.Help = AllControls();
-    content.Statistics = {"Physics: 1.50 ms/frame", "Drawing: 4.25 ms/frame",
-                          "Sub-steps: 2.50/frame", "Figures: 100 moving, 0 resting, 0 out",
-                          "Time factor: 10", "Paused", "History: 30.0 s, 63.9 MB"};
-    content.Legend = {{0, "1 contacts", 0xFF2619}, {0, "2 joints", 0x19FF33},
-                      {0, "3 resting, lost", 0x3373FF}};
-    content.Paused = "Paused at -12.50 s - P runs, O steps, Left, Right, Home and End go through the history";
+    content.Statistics = {"Physics: 1.50 ms/frame",  "Drawing: 4.25 ms/frame",
+                          "Sub-steps: 2.50/frame",   "Figures: 100 moving, 0 resting, 0 out",
+                          "Time factor: 10",         "Paused",
+                          "History: 30.0 s, 63.9 MB"};
+    content.Legend = {
+        {0, "1 contacts", 0xFF2619}, {0, "2 joints", 0x19FF33}, {0, "3 resting, lost", 0x3373FF}};
+    content.Paused =
+        "Paused at -12.50 s - P runs, O steps, Left, Right, Home and End go through the history";
     content.Notice = {"Screenshot not saved: No such file or directory",
                       "/home/someone/" + std::string(300, 'x') + "/vorrix-2027-01-03-01-02-03.png"};
     content.Timeline = TOverlayBar{{}, 0.2, 1.0, 0.6};
@@ -96,8 +101,8 @@ TEST(OverlayLayoutTest, AtEverySizeNothingOverlapsAndEveryBlockIsWholeLines) {
         std::int32_t width, height;
         std::size_t blocks; // of the five (controls, statistics, legend, bottom) and the bar
     } sizes[] = {
-        {200, 150, 0},   {333, 217, 0},   {451, 700, 5},   {640, 480, 5},
-        {1200, 181, 0},  {1280, 1024, 5}, {1920, 1080, 5}, {160, 120, 0},
+        {200, 150, 0},  {333, 217, 0},   {451, 700, 5},   {640, 480, 5},
+        {1200, 181, 0}, {1280, 1024, 5}, {1920, 1080, 5}, {160, 120, 0},
     };
     for (const TFontMetrics* font : {&fixed, &real})
         for (const auto& size : sizes) {
@@ -169,8 +174,7 @@ TEST(OverlayLayoutTest, ANoticeWrapsWithItsTextFirstAndItsPathShortenedInTheMidd
           "/home/someone/xxxxxxxxxx...xxxxxxxxxx/vorrix-1.png"}},
         {"the text wrapped at spaces",
          6 * 30,
-         {"Screenshot not saved: No such", "file or directory:",
-          "/home/someone/.../vorrix-1.png"}},
+         {"Screenshot not saved: No such", "file or directory:", "/home/someone/.../vorrix-1.png"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

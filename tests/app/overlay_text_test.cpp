@@ -86,7 +86,8 @@ TEST_F(OverlayTextTest, F2AddsTheStatisticsWithTheSpeedReachedBesideTheTimeFacto
 TEST_F(OverlayTextTest, PausedAddsALineAndTheTimelineAndANoticeComesAsGiven) {
     SetPaused(state, true);
     TOverlayContent content = OverlayContent(state, figures, {});
-    EXPECT_EQ(content.Paused, "Paused - P runs, O steps, Left, Right, Home and End go through the history");
+    EXPECT_EQ(content.Paused,
+              "Paused - P runs, O steps, Left, Right, Home and End go through the history");
     ASSERT_TRUE(content.Timeline);
     const TNotice notice{"Screenshot saved", "/tmp/x.png"};
     content = OverlayContent(state, figures, notice);

@@ -3,15 +3,14 @@
 // steps, going back and on from an earlier moment, the history's span and budget, the time
 // factor's limits.
 #include "app/world_control.h"
-#include "physics/start_scene.h"
 #include "physics/newton_diagnostics.h"
 #include "physics/ragdoll_spawn.h"
+#include "physics/start_scene.h"
 #include "physics/uniform_random.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <vector>
@@ -27,9 +26,7 @@ protected:
         ResetUniformRandom(12345); // BuildScene starts the sequence afresh itself
         ResetScene(state);
     }
-    ~WorldControlTest() override {
-        TearDownScene(state);
-    }
+    ~WorldControlTest() override { TearDownScene(state); }
 
     // Frames as a running program makes them: each advances the world by subSteps sub-steps.
     void Frames(int count, int subSteps = 3) {

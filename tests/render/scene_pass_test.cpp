@@ -393,9 +393,8 @@ TEST_F(DebugViewTest, EachLayerAloneDrawsOnlyItsOwnMarks) {
     TDebugLayers none;
     none.On.fill(false);
     Frame(true, none);
-    EXPECT_EQ(PixelsOf(DebugAnchorColour) + PixelsOf(DebugBoundsColour) +
-                  PixelsOf(DebugCentreColour),
-              0);
+    EXPECT_EQ(
+        PixelsOf(DebugAnchorColour) + PixelsOf(DebugBoundsColour) + PixelsOf(DebugCentreColour), 0);
 }
 
 // A figure at rest keeps no contacts in the sub-steps; the debug view finds them anyway and shows

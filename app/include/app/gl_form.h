@@ -68,11 +68,11 @@ public:
     std::uint32_t LastFPSTick = 0;
     std::int32_t FrameCount = 0;
     float FPS = 0.0f;
-    TFrameStatistics Statistics;      // for F2, over the same periods as FPS
-    std::int64_t LastFrameStart = 0;  // counter reading when the last frame began
+    TFrameStatistics Statistics;           // for F2, over the same periods as FPS
+    std::int64_t LastFrameStart = 0;       // counter reading when the last frame began
     std::int32_t ScreenshotsRequested = 0; // F12 presses not saved yet: one a frame
-    TFontMetrics FontMetrics;         // of the lists at FontBase
-    TNotice Notice;                   // shown until NoticeUntil (tick count)
+    TFontMetrics FontMetrics;              // of the lists at FontBase
+    TNotice Notice;                        // shown until NoticeUntil (tick count)
     std::uint32_t NoticeUntil = 0;
 
     TProgramState State;

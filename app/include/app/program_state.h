@@ -40,16 +40,16 @@ struct TProgramState {
     TPoint LastMousePos;       // screen pixels, at the end of the last mouse event
     TFigureGrab HeldFigure;    // the figure held with the right mouse button, if any
 
-    bool Paused = false;         // P: frames go on, the world does not
-    bool RealTime = false;       // T: frames advance the world by their wall-clock time
-    TTimeFactor TimeFactor;      // - and =, in the description's pacing
+    bool Paused = false;    // P: frames go on, the world does not
+    bool RealTime = false;  // T: frames advance the world by their wall-clock time
+    TTimeFactor TimeFactor; // - and =, in the description's pacing
     TTimeFactor RealTimeFactor{TTimeFactor::RealTimeStart}; // - and =, in real time
-    TSimulationRate Speed;       // what the frames reached, for F2
-    TWorldHistory History;       // Left and Right while paused
-    bool ShowHelp = false;       // F1
-    bool ShowStatistics = false; // F2
-    bool ShowDebugView = false;  // F3
-    TDebugLayers DebugLayers;    // 1 to 5 while F3 is on
+    TSimulationRate Speed;                                  // what the frames reached, for F2
+    TWorldHistory History;                                  // Left and Right while paused
+    bool ShowHelp = false;                                  // F1
+    bool ShowStatistics = false;                            // F2
+    bool ShowDebugView = false;                             // F3
+    TDebugLayers DebugLayers;                               // 1 to 5 while F3 is on
 
     // C: the camera as start-up sets it.
     static constexpr TVector3 HomeCameraRotation{45, 45, 0};

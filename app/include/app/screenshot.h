@@ -21,4 +21,4 @@ std::string ScreenshotStem(std::time_t time);
 // and the file's path, or "Screenshot not saved: <reason>" and the path it could not be written
 // to (nothing else changes then).
 TNotice SaveScreenshot(std::int32_t width, std::int32_t height,
-                           std::span<const std::uint8_t> pixels);
+                       std::span<const std::uint8_t> pixels);

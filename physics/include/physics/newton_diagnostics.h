@@ -53,7 +53,8 @@ void NewtonWorldReadContacts(const NewtonWorld* world, std::vector<TContactReadi
 // made, for the viewer's statistics and the benchmarks: the difference of two readings is what
 // the sub-steps in between cost, stage by stage.
 struct TStageTime {
-    const char* Name = ""; // the stage's name ("contact_pass"; Bullet's pieces as Bullet names them)
+    const char* Name =
+        ""; // the stage's name ("contact_pass"; Bullet's pieces as Bullet names them)
     double Ms = 0;
 };
 struct TStageProfile {

@@ -9,8 +9,8 @@
 
 // How the font's text measures, in pixels: what laying text out in the window needs.
 struct TFontMetrics {
-    std::int32_t Ascent = 10; // baseline up to the cell's top
-    std::int32_t Descent = 2; // baseline down to the cell's bottom
+    std::int32_t Ascent = 10;                 // baseline up to the cell's top
+    std::int32_t Descent = 2;                 // baseline down to the cell's bottom
     std::array<std::int32_t, 256> Advances{}; // per Windows-1252 code, as the lists move the pen
 
     // The pen movement over text (Windows-1252 bytes).

@@ -1,9 +1,9 @@
 // The debug view (F3), drawn over the scene from the physics layer's readings, in layers the
-// keys 1 to 5 switch: every contact point with its normal (those of resting figures dimmer), every joint's anchors (and the gap
-// between the two halves of a joint that has come apart), the figures that rest tinted blue and
-// those that left the world red, every bone's bounding box, every bone's centre of mass. Markers
-// are small boxes of a size in scene units, so they shrink with distance, and what stands in
-// front of them hides them.
+// keys 1 to 5 switch: every contact point with its normal (those of resting figures dimmer), every
+// joint's anchors (and the gap between the two halves of a joint that has come apart), the figures
+// that rest tinted blue and those that left the world red, every bone's bounding box, every bone's
+// centre of mass. Markers are small boxes of a size in scene units, so they shrink with distance,
+// and what stands in front of them hides them.
 #pragma once
 
 #include "physics/newton.h"

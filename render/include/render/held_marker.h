@@ -5,7 +5,7 @@
 
 #include "physics/vector_math.h"
 
-inline constexpr float HeldPointSize = 0.2f;  // scene units
+inline constexpr float HeldPointSize = 0.2f; // scene units
 inline constexpr float HeldTargetSize = 0.1f;
 inline constexpr float HeldMarkerColour[3] = {1.0f, 0.55f, 0.0f};
 
