@@ -133,7 +133,8 @@ void TGLForm::RenderScene() {
     ::RenderScene(State.CameraRotation, State.CameraZoom, State.SkyTexture, State.SkyQuadric,
                   State.RagDolls, State.BoxContainer);
     if (State.ShowDebugView)
-        RenderDebugView(State.World, State.RagDolls, EyeToScene(Camera(), {}), State.DebugLayers);
+        RenderDebugView(State.World, State.RagDolls, EyeToScene(Camera(), {}), State.DebugLayers,
+                        debugViewMemory_);
     if (State.HeldFigure.Holding()) {
         // Where the cursor is now, also while the world stands still.
         State.HeldFigure.Follow(Camera());

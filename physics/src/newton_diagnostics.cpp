@@ -91,15 +91,17 @@ const TStageProfile& NewtonWorldGetStageProfile(const NewtonWorld* world) {
 
 namespace {
 
-// The touching points of one body with every other body, its own figure's excepted; static
-// bodies included, which the default query leaves out.
+// The touching points of one body with every body that is not simulated (boxes, figures at rest
+// or lost), its own figure's excepted: the default query would leave static bodies out.
 struct RestingContacts : btCollisionWorld::ContactResultCallback {
     RestingContacts(const NewtonRagDoll* figure, btScalar touching,
                     std::vector<TContactReading>& into)
         : figure_(figure), touching_(touching), into_(into) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return RagDollOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)) != figure_;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return RagDollOf(object) != figure_ &&
+               !NewtonBodyIsAwake(static_cast<const NewtonBody*>(object->getUserPointer()));
     }
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
                              const btCollisionObjectWrapper*, int, int) override {

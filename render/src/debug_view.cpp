@@ -78,10 +78,11 @@ void DrawContacts(std::span<const TContactReading> contacts, const TVector3& eye
         Marker(TowardsEye(c.Point, eye), DebugContactSize);
 }
 
-void DrawContacts(const NewtonWorld* world, const TVector3& eye) {
+void DrawContacts(const NewtonWorld* world, std::span<const std::unique_ptr<TRagDoll>> ragDolls,
+                  const TVector3& eye, TDebugViewMemory& memory) {
+    DrawContacts(memory.RestingContacts(world, ragDolls), eye, DebugRestingContactColour,
+                 DebugRestingNormalColour);
     std::vector<TContactReading> contacts;
-    NewtonWorldReadRestingContacts(world, contacts);
-    DrawContacts(contacts, eye, DebugRestingContactColour, DebugRestingNormalColour);
     NewtonWorldReadContacts(world, contacts);
     DrawContacts(contacts, eye, DebugContactColour, DebugNormalColour);
 }
@@ -157,6 +158,26 @@ void DrawCentres(std::span<const std::unique_ptr<TRagDoll>> ragDolls, const TVec
 
 } // namespace
 
+const std::vector<TContactReading>&
+TDebugViewMemory::RestingContacts(const NewtonWorld* world,
+                                  std::span<const std::unique_ptr<TRagDoll>> ragDolls) {
+    std::vector<TMatrix4> poses;
+    poses.reserve(poses_.size());
+    for (const auto& ragDoll : ragDolls)
+        if (NewtonRagDollGetPhase(ragDoll->Handle) != TRagDollPhase::Moving) {
+            for (const auto& bone : ragDoll->Bones)
+                NewtonBodyGetMatrix(bone->Body, &poses.emplace_back());
+            poses.emplace_back().fill(-1.0f); // where one figure ends
+        }
+    if (!known_ || poses != poses_) {
+        NewtonWorldReadRestingContacts(world, contacts_);
+        poses_ = std::move(poses);
+        known_ = true;
+        ++lookups_;
+    }
+    return contacts_;
+}
+
 const float* DebugLayerColour(TDebugLayer layer) {
     switch (layer) {
     case TDebugLayer::Contacts:
@@ -174,7 +195,7 @@ const float* DebugLayerColour(TDebugLayer layer) {
 }
 
 void RenderDebugView(const NewtonWorld* world, std::span<const std::unique_ptr<TRagDoll>> ragDolls,
-                     const TVector3& eye, const TDebugLayers& layers) {
+                     const TVector3& eye, const TDebugLayers& layers, TDebugViewMemory& memory) {
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     if (layers.Shows(TDebugLayer::Tint))
@@ -184,7 +205,7 @@ void RenderDebugView(const NewtonWorld* world, std::span<const std::unique_ptr<T
     if (layers.Shows(TDebugLayer::Bounds))
         DrawBounds(ragDolls);
     if (layers.Shows(TDebugLayer::Contacts))
-        DrawContacts(world, eye);
+        DrawContacts(world, ragDolls, eye, memory);
     if (layers.Shows(TDebugLayer::Joints))
         DrawJointAnchors(ragDolls, eye);
     if (layers.Shows(TDebugLayer::Centres))

@@ -292,8 +292,9 @@ protected:
         Render();
         if (debug)
             RenderDebugView(world_.get(), ragDolls_,
-                            EyeToScene({rotation_, zoom_, kWidth, kHeight}, {}), layers);
+                            EyeToScene({rotation_, zoom_, kWidth, kHeight}, {}), layers, memory_);
     }
+    TDebugViewMemory memory_;
 
     // The figure at rest on the floor, seen from the start-up camera.
     void Rest() {
@@ -414,6 +415,10 @@ TEST_F(DebugViewTest, TheContactsOfARestingFigureShowDimmerAndLookingChangesNoth
     Frame(true, contacts);
     EXPECT_GT(PixelsOf(DebugRestingContactColour), 10);
     EXPECT_EQ(PixelsOf(DebugContactColour), 0);
+    // Looked up once while nothing that lies still moves, again when a figure comes to rest.
+    NewtonUpdate(world_.get(), kNewtonSubStep);
+    Frame(true, contacts);
+    EXPECT_EQ(memory_.Lookups(), 1u);
 
     // Two worlds alike; one read every sub-step, both woken by a second figure dropped on the
     // first, must stay alike.
@@ -452,6 +457,17 @@ TEST_F(DebugViewTest, TheContactsOfARestingFigureShowDimmerAndLookingChangesNoth
     }
     EXPECT_EQ(matrices(ragDolls_), matrices(otherFigures));
     otherFigures.clear();
+    ASSERT_GT(RunUntil(
+                  world_.get(),
+                  [&] {
+                      return NewtonRagDollGetPhase(ragDolls_[1]->Handle) != TRagDollPhase::Moving &&
+                             NewtonRagDollGetPhase(ragDolls_[0]->Handle) != TRagDollPhase::Moving;
+                  },
+                  20.0f),
+              0);
+    Frame(true, contacts);
+    EXPECT_EQ(memory_.Lookups(), 2u);
+    EXPECT_GT(memory_.RestingContacts(world_.get(), ragDolls_).size(), resting.size() / 2);
 }
 
 // Markers have a size in the scene, so farther away they cover fewer pixels, and the floor

@@ -11,6 +11,7 @@
 #include "platform/application.h"
 #include "platform/form.h"
 #include "render/camera.h"
+#include "render/debug_view.h"
 
 #include <SDL.h>
 #include <cstddef>
@@ -95,6 +96,7 @@ private:
     TOverlayLayout overlayLayout_;
     std::string describedLayout_; // as last traced
     bool touching_ = false;       // the last frame's world had contacts
+    TDebugViewMemory debugViewMemory_;
     // The hold of Left or Right going on: which, since when (tick count), how far it went.
     TKeyCode historyHoldKey_ = 0;
     std::uint32_t historyHoldStart_ = 0;

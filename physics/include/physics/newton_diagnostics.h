@@ -63,9 +63,11 @@ struct TStageProfile {
 };
 const TStageProfile& NewtonWorldGetStageProfile(const NewtonWorld* world);
 
-// The points where the bones of resting figures touch something (their bodies are static then,
-// so the sub-steps keep no contacts for them), found afresh by a query per bone; into is reused.
-// A figure at rest on another gives each one's points.
+// The points where the bones of resting figures touch what is not simulated either (the boxes,
+// figures at rest or lost): their bodies are static then, so the sub-steps keep no contacts for
+// them. Found afresh by a query per bone; into is reused. A figure at rest on another gives each
+// one's points; its touches with moving bodies are the sub-steps' own (NewtonWorldReadContacts).
+// So they change only when the figures that are not simulated do, or move.
 void NewtonWorldReadRestingContacts(const NewtonWorld* world, std::vector<TContactReading>& into);
 
 // How many sub-steps the world has run since it was made.

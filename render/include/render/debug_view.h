@@ -7,12 +7,14 @@
 #pragma once
 
 #include "physics/newton.h"
+#include "physics/newton_diagnostics.h"
 #include "physics/ragdoll.h"
 
 #include <array>
 #include <cstddef>
 #include <memory>
 #include <span>
+#include <vector>
 
 // The layers, in the order of the keys that switch them (1 to 5).
 enum class TDebugLayer { Contacts, Joints, Tint, Bounds, Centres };
@@ -46,6 +48,23 @@ inline constexpr float DebugCentreColour[3] = {1.0f, 0.3f, 1.0f};
 // A marker this close behind a surface still shows: a joint's anchor lies inside its bones.
 inline constexpr float DebugMarkerDepthAllowance = 0.5f;
 
+// What the debug view keeps from frame to frame: the contacts of the figures that are not
+// simulated, looked up again only when those figures or their poses change (they lie still, and
+// so do their contacts).
+class TDebugViewMemory {
+public:
+    const std::vector<TContactReading>&
+    RestingContacts(const NewtonWorld* world, std::span<const std::unique_ptr<TRagDoll>> ragDolls);
+    // How many times the contacts were looked up, for tests.
+    std::size_t Lookups() const { return lookups_; }
+
+private:
+    std::vector<TMatrix4> poses_; // every bone of every figure not simulated, in order
+    std::vector<TContactReading> contacts_;
+    std::size_t lookups_ = 0;
+    bool known_ = false;
+};
+
 // The colour a layer's legend entry shows it in.
 const float* DebugLayerColour(TDebugLayer layer);
 
@@ -55,4 +74,4 @@ const float* DebugLayerColour(TDebugLayer layer);
 // depth tested, markers moved DebugMarkerDepthAllowance towards the eye first. Returns with
 // the depth test on (GL_LESS, depth writes on), blending off, colour white, line width 1.
 void RenderDebugView(const NewtonWorld* world, std::span<const std::unique_ptr<TRagDoll>> ragDolls,
-                     const TVector3& eye, const TDebugLayers& layers);
+                     const TVector3& eye, const TDebugLayers& layers, TDebugViewMemory& memory);
