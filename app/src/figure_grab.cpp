@@ -2,6 +2,29 @@
 
 #include <algorithm>
 
+namespace {
+
+// The bone's pose matrix (column-major, a rotation and a translation).
+TMatrix4 BoneMatrix(const TRagDollBone& bone) {
+    TMatrix4 m;
+    NewtonBodyGetMatrix(bone.Body, &m);
+    return m;
+}
+
+TVector3 ToBone(const TMatrix4& m, const TVector3& p) {
+    const TVector3 d{p.x - m[12], p.y - m[13], p.z - m[14]};
+    return {m[0] * d.x + m[1] * d.y + m[2] * d.z, m[4] * d.x + m[5] * d.y + m[6] * d.z,
+            m[8] * d.x + m[9] * d.y + m[10] * d.z};
+}
+
+TVector3 FromBone(const TMatrix4& m, const TVector3& p) {
+    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
+            m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+}
+
+} // namespace
+
 const TRagDollBone* FindRagDollBone(std::span<const std::unique_ptr<TRagDoll>> ragDolls,
                                     const NewtonBody* body) {
     for (const auto& ragDoll : ragDolls)
@@ -27,7 +50,17 @@ bool TFigureGrab::Take(NewtonWorld* world, std::span<const std::unique_ptr<TRagD
     depth_ = -SceneToEye(camera, hit).z;
     pinned_ = pinned;
     target_ = hit;
+    onBone_ = ToBone(BoneMatrix(*bone), hit);
     return true;
+}
+
+TVector3 TFigureGrab::HeldPoint() const {
+    return bone_ != nullptr ? FromBone(BoneMatrix(*bone_), onBone_) : TVector3{};
+}
+
+void TFigureGrab::Follow(const TCamera& camera) {
+    if (bone_ != nullptr && !pinned_)
+        PointUnderPixel(camera, cursor_.X, cursor_.Y, depth_, target_);
 }
 
 void TFigureGrab::Release(NewtonWorld* world) {
@@ -55,7 +88,6 @@ void TFigureGrab::Update(NewtonWorld* world, const TCamera& camera) {
         pinned_ = false;
         return;
     }
-    if (!pinned_)
-        PointUnderPixel(camera, cursor_.X, cursor_.Y, depth_, target_);
+    Follow(camera);
     NewtonWorldSetGrabTarget(world, &target_);
 }

@@ -9,6 +9,7 @@
 #include "render/bitmap_font.h"
 #include "render/debug_view.h"
 #include "render/fixed_gl_state.h"
+#include "render/held_marker.h"
 #include "render/overlay.h"
 #include "render/scene_pass.h"
 #include "textures/texture_loader.h"
@@ -24,6 +25,8 @@ namespace {
 // Designed at 196, 108 with an outer size of 648 x 514: a 640 x 480 client area in the
 // classic frame.
 const TFormDesign GLFormDesign{ApplicationTitle, 196, 108, 640, 480, true};
+
+const std::string OverlayFontName = "MS Sans Serif";
 
 } // namespace
 
@@ -71,8 +74,9 @@ void TGLForm::FormCreate() {
 
     SetFixedGLState();
 
-    FontGlyphs = RasteriseFont("MS Sans Serif");
+    FontGlyphs = RasteriseFont(OverlayFontName);
     FontBase = CompileFont(FontGlyphs);
+    FontMetrics = MeasureFont(OverlayFontName);
 
     // No idle event can fire before the message loop runs.
     application_.OnIdle = [this](bool& done) { ApplicationEventsIdle(done); };
@@ -91,8 +95,7 @@ void TGLForm::FormCreate() {
 
     glDisable(GL_TEXTURE_2D);
 
-    State.CameraRotation = {45, 45, 0};
-    State.CameraZoom = -30;
+    State.CameraHome();
 
     State.LastMousePos = GetCursorPos();
 
@@ -138,11 +141,24 @@ void TGLForm::RenderScene() {
     ::RenderScene(State.CameraRotation, State.CameraZoom, State.SkyTexture, State.SkyQuadric,
                   State.RagDolls, State.BoxContainer);
     if (State.ShowDebugView)
-        RenderDebugView(State.World, State.RagDolls);
+        RenderDebugView(State.World, State.RagDolls, EyeToScene(Camera(), {}), State.DebugLayers,
+                        debugViewMemory_);
+    if (State.HeldFigure.Holding()) {
+        // Where the cursor is now, also while the world stands still.
+        State.HeldFigure.Follow(Camera());
+        RenderHeldPoint(State.HeldFigure.HeldPoint(), State.HeldFigure.Target());
+    }
 }
 
 void TGLForm::RenderOverlay() {
+    const auto ownLines = OverlayOwnLines(FPS, State.RagDolls.size(), State.RagDollLimit);
+    overlayLayout_ = LayOutOverlay(OverlayContent(State, Statistics.Shown(), CurrentNotice()),
+                                   ClientWidth(), ClientHeight(), FontMetrics, ownLines);
+    // For watching from outside: the rectangles, each time they change.
+    std::string described = DescribeLayout(overlayLayout_, ClientWidth(), ClientHeight());
+    if (described != describedLayout_)
+        TraceLine(described);
+    describedLayout_ = std::move(described);
     ::RenderOverlay(FontBase, DescriptionText, FPS, State.RagDolls.size(), State.RagDollLimit,
-                    State.LogoTexture,
-                    AddedOverlayText(State, Statistics.Shown(), CurrentNotice()));
+                    State.LogoTexture, overlayLayout_.Added);
 }

@@ -1,8 +1,9 @@
 // The frame loop: one frame per idle event, drawn, presented, then the world advanced by the
-// time factor times this frame's drawing time (the held figure's target set first, from the
-// camera just drawn), and the frame rate and the statistics recomputed every 500 ms or more.
-// Paused, the world stays and frames go on at most 60 a second, fewer while no input comes; a
-// window that cannot be seen draws nothing.
+// time factor times this frame's drawing time, or in real time times the wall-clock time since
+// the last frame began (the held figure's target set first, from the camera just drawn), and the
+// frame rate and the statistics recomputed every 500 ms or more. Paused, the world stays and frames
+// go on at most 60 a second, fewer while no input comes; a window that cannot be seen draws
+// nothing.
 #include "app/gl_form.h"
 #include "app/screenshot.h"
 #include "app/world_control.h"
@@ -12,6 +13,7 @@
 #include "platform/gl_context.h"
 #include "render/camera.h"
 #include "render/frame_capture.h"
+#include "trace.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -43,6 +45,15 @@ void TGLForm::DrawFrame() {
     RenderOverlay();
 }
 
+void TGLForm::TraceFirstTouch() {
+    // A world with figures only touching the static boxes or each other: any contact is a touch.
+    std::vector<TContactReading> contacts;
+    NewtonWorldReadContacts(State.World, contacts);
+    if (!touching_ && !contacts.empty())
+        TraceLine("touch ragdolls=" + std::to_string(State.RagDolls.size()));
+    touching_ = !contacts.empty();
+}
+
 void TGLForm::ApplicationEventsIdle(bool& done) {
     // Done stays true: the loop sleeps until an event, such as the window coming back.
     if (!Visible())
@@ -64,7 +75,7 @@ void TGLForm::ApplicationEventsIdle(bool& done) {
             return;
         }
     }
-    LastFrameStart = startReading;
+    const std::int64_t previousStart = std::exchange(LastFrameStart, startReading);
     eventsAtLastFrame_ = application_.DispatchedEvents();
     noticeAtLastFrame_ = CurrentNotice();
 
@@ -88,11 +99,23 @@ void TGLForm::ApplicationEventsIdle(bool& done) {
     const std::int64_t endReading = QueryPerformanceCounter();
     const long double seconds =
         static_cast<long double>(CheckedSub(endReading, startReading)) / State.PerfFrequency;
+    // In real time the step covers the whole time since the last frame began instead.
+    const long double wallSeconds =
+        previousStart == 0 ? 0.0L
+                           : static_cast<long double>(CheckedSub(startReading, previousStart)) /
+                                 State.PerfFrequency;
     std::int64_t subSteps = 0;
+    bool capped = false;
     if (!State.Paused) {
-        const long double factor = State.TimeFactor.Value();
-        subSteps = AdvanceWorld(State, static_cast<float>(seconds * factor), Camera());
+        const long double step =
+            (State.RealTime ? wallSeconds : seconds) * State.CurrentTimeFactor().Value();
+        capped = step > static_cast<long double>(kNewtonMaxSubSteps) * kNewtonSubStep;
+        subSteps = AdvanceWorld(State, static_cast<float>(step), Camera());
     }
+    if (Tracing())
+        TraceFirstTouch();
+    State.Speed.AddFrame(static_cast<double>(wallSeconds),
+                         static_cast<double>(subSteps) * kNewtonSubStep, capped);
     const long double physicsSeconds =
         static_cast<long double>(CheckedSub(QueryPerformanceCounter(), endReading)) /
         State.PerfFrequency;

@@ -1,19 +1,22 @@
-// Input: Enter drops a ragdoll (up to the ragdoll limit), Escape closes the window, a left drag
-// turns the camera with the cursor wrapped at the window's edges, the wheel zooms, a right drag
-// holds and throws a figure, F11 switches between full screen and the window. The viewer's keys
-// come as key presses, whatever Shift or Caps Lock make of them: P pauses and runs, O steps, - and
-// = (and the keypad's - and +) halve and double the time factor, R resets, Left and Right go
-// through the history while paused, F1, F2 and F3 switch the help, the statistics and the debug
-// view, F12 saves a screenshot. O, Left and Right repeat while held down; the others act once a
-// press.
+// Input: Enter drops a ragdoll (up to the ragdoll limit), Escape closes the window, a left drag turns
+// the camera with the cursor wrapped at the window's edges, the wheel zooms, a right drag holds
+// and throws a figure, F11 switches between full screen and the window. The viewer's keys come
+// as key presses, whatever Shift or Caps Lock make of them: P pauses and runs, O steps, - and =
+// (and the keypad's - and +) halve and double the time factor, T switches real time, R resets,
+// C brings the camera home, Left and Right go through the history while paused (faster the
+// longer held), Home and End jump to its ends, F1, F2 and F3 switch the help, the statistics and
+// the debug view, 1 to 5 the debug view's layers, F12 saves a screenshot. O, Left and Right
+// repeat while held down; the others act once a press.
 #include "app/gl_form.h"
 #include "app/screenshot.h"
 #include "app/world_control.h"
 #include "physics/ragdoll_spawn.h"
 #include "platform/checked_math.h"
 #include "platform/clock.h"
+#include "render/number_format.h"
 #include "trace.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -128,26 +131,44 @@ void TGLForm::FormKeyRepeat(TKeyCode key, TShiftState) {
     ViewerKey(key, true);
 }
 
+void TGLForm::TraceHistoryCursor() const {
+    TraceLine("history back=" + std::to_string(State.History.Size() - 1 - State.History.Cursor()) +
+              " seconds=" + FormatFixed(State.History.SecondsBack(), 2) +
+              " of=" + FormatFixed(State.History.Seconds(), 2) +
+              " ragdolls=" + std::to_string(State.RagDolls.size()));
+}
+
+void TGLForm::TravelHistory(TKeyCode key, bool repeat) {
+    const int direction = key == KeyLeft ? -1 : 1;
+    bool moved = false;
+    if (!repeat || key != historyHoldKey_) {
+        if (direction < 0 && !State.Paused && !repeat)
+            SetPaused(State, true);
+        historyHoldKey_ = key;
+        historyHoldStart_ = GetTickCount();
+        historyHoldTravelled_ = 0;
+        moved = direction < 0 ? HistoryBack(State) : HistoryForward(State);
+    } else {
+        // The longer the key is held, the further each repeat goes, whatever the repeat rate.
+        const double held = static_cast<double>(GetTickCount() - historyHoldStart_) / 1000.0;
+        const double before = State.History.SecondsBack();
+        moved = HistoryTravel(State, direction, HistoryTravelAfter(held) - historyHoldTravelled_);
+        historyHoldTravelled_ += std::abs(State.History.SecondsBack() - before);
+    }
+    if (moved)
+        TraceHistoryCursor();
+}
+
 void TGLForm::ViewerKey(TKeyCode key, bool repeat) {
-    // Held down, stepping goes on step by step; everything else acts once a press.
+    // Held down, stepping and the history go on; everything else acts once a press.
     switch (key) {
     case KeyO:
         StepWorld(State, Camera());
         TraceLine("step history=" + std::to_string(State.History.Size()));
         return;
     case KeyLeft:
-        if (!State.Paused && !repeat)
-            SetPaused(State, true);
-        if (HistoryBack(State))
-            TraceLine("history back=" +
-                      std::to_string(State.History.Size() - 1 - State.History.Cursor()) +
-                      " ragdolls=" + std::to_string(State.RagDolls.size()));
-        return;
     case KeyRight:
-        if (HistoryForward(State))
-            TraceLine("history back=" +
-                      std::to_string(State.History.Size() - 1 - State.History.Cursor()) +
-                      " ragdolls=" + std::to_string(State.RagDolls.size()));
+        TravelHistory(key, repeat);
         return;
     default:
         break;
@@ -163,13 +184,29 @@ void TGLForm::ViewerKey(TKeyCode key, bool repeat) {
         ResetScene(State);
         TraceLine(RagDollCountLine("reset", State.RagDolls.size()));
         break;
+    case KeyT:
+        SetRealTime(State, !State.RealTime);
+        TraceLine(State.RealTime ? "real time" : "paced by drawing");
+        break;
+    case KeyC:
+        State.CameraHome();
+        TraceLine("camera home");
+        break;
+    case KeyHome:
+        if (HistoryOldest(State))
+            TraceHistoryCursor();
+        break;
+    case KeyEnd:
+        if (HistoryNewest(State))
+            TraceHistoryCursor();
+        break;
     case KeyMinus:
     case KeyPadMinus:
-        State.TimeFactor.Halve();
+        State.CurrentTimeFactor().Halve();
         break;
     case KeyEquals:
     case KeyPadPlus:
-        State.TimeFactor.Double();
+        State.CurrentTimeFactor().Double();
         break;
     case KeyF1:
         State.ShowHelp = !State.ShowHelp;
@@ -184,19 +221,21 @@ void TGLForm::ViewerKey(TKeyCode key, bool repeat) {
         ScreenshotsRequested = CheckedAdd(ScreenshotsRequested, 1);
         break;
     default:
+        if (key >= Key1 && key <= Key5 && State.ShowDebugView)
+            State.DebugLayers.Toggle(static_cast<TDebugLayer>(key - Key1));
         break;
     }
 }
 
-void TGLForm::ShowNotice(std::string text) {
-    TraceLine(text);
-    Notice = std::move(text);
+void TGLForm::ShowNotice(TNotice notice) {
+    TraceLine(notice.Sentence());
+    Notice = std::move(notice);
     NoticeUntil = GetTickCount() + ScreenshotNoticeMs;
 }
 
-std::string TGLForm::CurrentNotice() const {
+TNotice TGLForm::CurrentNotice() const {
     // Signed difference: the tick count's wrap changes nothing.
-    if (Notice.empty() || static_cast<std::int32_t>(NoticeUntil - GetTickCount()) <= 0)
+    if (Notice.Empty() || static_cast<std::int32_t>(NoticeUntil - GetTickCount()) <= 0)
         return {};
     return Notice;
 }

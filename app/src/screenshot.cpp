@@ -1,6 +1,6 @@
 #include "app/screenshot.h"
 
-#include "platform/file_read.h"
+#include "platform/new_file.h"
 #include "platform/pictures_folder.h"
 #include "platform/png_file.h"
 #include "render/windows1252.h"
@@ -15,16 +15,17 @@ std::string ScreenshotStem(std::time_t time) {
     return text.data();
 }
 
-std::string SaveScreenshot(std::int32_t width, std::int32_t height,
-                           std::span<const std::uint8_t> pixels) {
+TNotice SaveScreenshot(std::int32_t width, std::int32_t height,
+                       std::span<const std::uint8_t> pixels) {
     if (width <= 0 || height <= 0 || pixels.empty())
-        return "Screenshot not saved: the window has no pixels to save";
+        return {"Screenshot not saved: the window has no pixels to save", {}};
     try {
         const auto path = SaveNewPng(PicturesFolder(), ScreenshotStem(std::time(nullptr)),
                                      static_cast<std::uint32_t>(width),
                                      static_cast<std::uint32_t>(height), pixels);
-        return Utf8ToWindows1252("Screenshot saved: " + path.string());
-    } catch (const EInOutError& error) {
-        return Utf8ToWindows1252(std::string("Screenshot not saved: ") + error.what());
+        return {"Screenshot saved", Utf8ToWindows1252(path.string())};
+    } catch (const EWriteError& error) {
+        return {Utf8ToWindows1252("Screenshot not saved: " + error.Reason()),
+                Utf8ToWindows1252(error.Path().string())};
     }
 }

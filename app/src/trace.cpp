@@ -6,10 +6,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-void TraceLine(std::string_view line) {
+namespace {
+
+const char* TracePath() {
     static const char* const path = std::getenv("VORRIX_TRACE_FILE");
-    if (path && *path)
+    return path && *path ? path : nullptr;
+}
+
+} // namespace
+
+void TraceLine(std::string_view line) {
+    if (const char* path = TracePath())
         AppendTraceLine(path, line);
+}
+
+bool Tracing() {
+    return TracePath() != nullptr;
 }
 
 void AppendTraceLine(const char* path, std::string_view line) {

@@ -8,6 +8,10 @@
 // Appends line and a line break to the file VORRIX_TRACE_FILE names, as AppendTraceLine does.
 void TraceLine(std::string_view line);
 
+// Whether VORRIX_TRACE_FILE names a file: lines that cost something to find are looked for then
+// only.
+bool Tracing();
+
 // Appends line and a line break to the regular file at path, creating it when it is missing.
 // Anything else there (a FIFO, a device, a directory) or a file that cannot be opened gets
 // nothing, and the program never waits for it.

@@ -80,6 +80,12 @@ void SetPaused(TProgramState& state, bool paused) {
     state.Paused = paused;
 }
 
+void SetRealTime(TProgramState& state, bool realTime) {
+    state.RealTime = realTime;
+    if (realTime)
+        state.RealTimeFactor = TTimeFactor(TTimeFactor::RealTimeStart);
+}
+
 void StepWorld(TProgramState& state, const TCamera& camera) {
     state.Paused = true;
     AdvanceWorld(state, kNewtonSubStep, camera);
@@ -97,4 +103,51 @@ bool HistoryForward(TProgramState& state) {
         return false;
     ShowHistoryEntry(state);
     return true;
+}
+
+bool HistoryTravel(TProgramState& state, int direction, double seconds) {
+    TWorldHistory& history = state.History;
+    if (!state.Paused || history.Empty())
+        return false;
+    const std::int64_t from = history.AtCursor().SubStep;
+    const auto reach = static_cast<std::int64_t>(seconds / kNewtonSubStep);
+    std::size_t index = history.Cursor();
+    if (direction < 0) {
+        while (index > 0) {
+            --index;
+            if (from - history.Entry(index).SubStep >= reach)
+                break;
+        }
+    } else {
+        while (index + 1 < history.Size()) {
+            ++index;
+            if (history.Entry(index).SubStep - from >= reach)
+                break;
+        }
+    }
+    if (!history.MoveCursor(index))
+        return false;
+    ShowHistoryEntry(state);
+    return true;
+}
+
+bool HistoryOldest(TProgramState& state) {
+    if (!state.Paused || !state.History.MoveCursor(0))
+        return false;
+    ShowHistoryEntry(state);
+    return true;
+}
+
+bool HistoryNewest(TProgramState& state) {
+    if (!state.Paused || state.History.Empty() ||
+        !state.History.MoveCursor(state.History.Size() - 1))
+        return false;
+    ShowHistoryEntry(state);
+    return true;
+}
+
+double HistoryTravelAfter(double heldSeconds) {
+    // 30 s after 3 s held; a third of a second after the first 0.3 s.
+    constexpr double kPerSecondSquared = 30.0 / (3.0 * 3.0);
+    return kPerSecondSquared * heldSeconds * heldSeconds;
 }

@@ -69,6 +69,13 @@ bool TWorldHistory::Forward() {
     return true;
 }
 
+bool TWorldHistory::MoveCursor(std::size_t index) {
+    if (index >= entries_.size() || index == cursor_)
+        return false;
+    cursor_ = index;
+    return true;
+}
+
 void TWorldHistory::ContinueHere() {
     while (!AtNewest()) {
         bytes_ -= entries_.back().Bytes();

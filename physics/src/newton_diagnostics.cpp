@@ -89,6 +89,50 @@ const TStageProfile& NewtonWorldGetStageProfile(const NewtonWorld* world) {
     return world->profile;
 }
 
+namespace {
+
+// The touching points of one body with every body that is not simulated (boxes, figures at rest
+// or lost), its own figure's excepted: the default query would leave static bodies out.
+struct RestingContacts : btCollisionWorld::ContactResultCallback {
+    RestingContacts(const NewtonRagDoll* figure, btScalar touching,
+                    std::vector<TContactReading>& into)
+        : figure_(figure), touching_(touching), into_(into) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return RagDollOf(object) != figure_ &&
+               !NewtonBodyIsAwake(static_cast<const NewtonBody*>(object->getUserPointer()));
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (point.getDistance() < touching_)
+            into_.push_back({ToVector(point.getPositionWorldOnB()),
+                             ToVector(point.m_normalWorldOnB), point.getDistance()});
+        return 0;
+    }
+
+private:
+    const NewtonRagDoll* figure_;
+    btScalar touching_;
+    std::vector<TContactReading>& into_;
+};
+
+} // namespace
+
+void NewtonWorldReadRestingContacts(const NewtonWorld* world, std::vector<TContactReading>& into) {
+    constexpr btScalar kTouching = 0.01f; // as NewtonWorldReadContacts counts touching
+    into.clear();
+    auto& dynamics = const_cast<NewtonDynamicsWorld&>(world->dynamics);
+    for (const auto& figure : world->ragdolls) {
+        if (figure->state != RagDollState::Resting)
+            continue;
+        for (const auto& bone : figure->bones) {
+            RestingContacts found(figure.get(), kTouching, into);
+            dynamics.contactTest(bone->body->rigid.get(), found);
+        }
+    }
+}
+
 std::int64_t NewtonWorldGetSubStepCount(const NewtonWorld* world) {
     return world->subSteps;
 }

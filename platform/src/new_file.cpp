@@ -1,7 +1,5 @@
 #include "platform/new_file.h"
 
-#include "platform/file_read.h"
-
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -76,8 +74,7 @@ TNewFile::~TNewFile() {
 }
 
 void TNewFile::RaiseError(const std::string& reason) const {
-    throw EInOutError("Cannot write \"" + (folder_ / (stem_ + extension_)).string() +
-                      "\": " + reason);
+    throw EWriteError(folder_ / (stem_ + extension_), reason);
 }
 
 void TNewFile::Close() {

@@ -1,6 +1,5 @@
 #include "platform/png_file.h"
 
-#include "platform/file_read.h"
 #include "platform/new_file.h"
 
 #include <cerrno>
@@ -21,9 +20,9 @@ std::filesystem::path SaveNewPng(const std::filesystem::path& folder, const std:
     image.format = PNG_FORMAT_RGB;
     if (png_image_write_to_stdio(&image, file.Stream(), 0, pixels.data(), 0, nullptr) == 0) {
         const int error = errno;
-        throw EInOutError("Cannot write \"" + (folder / (stem + ".png")).string() + "\": " +
-                          (image.message[0] != '\0' ? std::string(image.message)
-                                                    : std::string(std::strerror(error))));
+        throw EWriteError(folder / (stem + ".png"), image.message[0] != '\0'
+                                                        ? std::string(image.message)
+                                                        : std::string(std::strerror(error)));
     }
     return file.Commit();
 }

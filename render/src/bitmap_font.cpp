@@ -107,6 +107,19 @@ std::uint32_t BuildFont(const std::string& faceName) {
     return CompileFont(RasteriseFont(faceName));
 }
 
+TFontMetrics MeasureFont(const std::string& faceName) {
+    TFontMetrics metrics;
+    const std::unique_ptr<TFontFace> face = TFontFace::Open(faceName, kCellHeightPx);
+    if (!face)
+        return metrics;
+    metrics.Ascent = face->Ascent();
+    metrics.Descent = kCellHeightPx - metrics.Ascent;
+    const std::vector<TGlyphMask> masks = RasteriseFont(faceName);
+    for (std::size_t code = 0; code < masks.size() && code < metrics.Advances.size(); ++code)
+        metrics.Advances[code] = static_cast<std::int32_t>(masks[code].Advance);
+    return metrics;
+}
+
 void PrintText(std::uint32_t fontBase, std::int32_t x, std::int32_t y, std::string_view text) {
     const auto length = CheckedNarrow<GLsizei>(text.size()); // before any GL call
     glPushAttrib(GL_LIST_BIT);

@@ -1,8 +1,9 @@
 // The overlay: an orthographic 640 x 480 space over the whole viewport, the logo strip added
-// onto the scene, then six lines of text (from a texture made when they change), then the added
-// blocks through the bitmap font.
+// onto the scene, then six lines of text (from a texture made when they change); then the added
+// blocks and bars through the bitmap font, in a pixel space over the same viewport.
 #include "render/overlay.h"
 
+#include "overlay_added.h"
 #include "render/bitmap_font.h"
 #include "render/number_format.h"
 
@@ -18,8 +19,12 @@ struct LogoCorner {
 
 // Top left, top right, bottom right, bottom left: 150 x 39 units touching the bottom-right
 // corner, with the texture's top (t = 1) at the strip's top edge.
-constexpr LogoCorner kLogoStrip[4] = {
-    {0, 1, 490, 441}, {1, 1, 640, 441}, {1, 0, 640, 480}, {0, 0, 490, 480}};
+constexpr float kLogoLeft = OverlayLogoLeft, kLogoTop = OverlayLogoTop;
+constexpr float kRight = OverlayUnitsWide, kBottom = OverlayUnitsHigh;
+constexpr LogoCorner kLogoStrip[4] = {{0, 1, kLogoLeft, kLogoTop},
+                                      {1, 1, kRight, kLogoTop},
+                                      {1, 0, kRight, kBottom},
+                                      {0, 0, kLogoLeft, kBottom}};
 
 void DrawLogoStrip(TTextureName logoTexture) {
     glEnable(GL_BLEND);
@@ -38,37 +43,38 @@ void DrawLogoStrip(TTextureName logoTexture) {
 
 } // namespace
 
+std::array<std::string, 6> OverlayOwnLines(float fps, std::size_t ragDollCount,
+                                           std::size_t ragDollLimit) {
+    return {FormatGeneral(fps) + " FpS",
+            "\"Enter\" - Spawn a new ragdoll",
+            "\"Mousewheel\" - Zoom",
+            "\"Left mouse + drag\" - Rotate",
+            "\"Escape\" - Quit",
+            "No. of ragdolls = " + std::to_string(ragDollCount) + "/" +
+                std::to_string(ragDollLimit)};
+}
+
 void RenderOverlay(std::uint32_t fontBase, TTextTexture& descriptionText, float fps,
                    std::size_t ragDollCount, std::size_t ragDollLimit, TTextureName logoTexture,
-                   std::span<const TOverlayText> added) {
+                   const TOverlayAdded& added) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0, 640, 480, 0, -1, 1); // y runs downwards
+    glOrtho(0, OverlayUnitsWide, OverlayUnitsHigh, 0, -1, 1); // y runs downwards
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 
     DrawLogoStrip(logoTexture);
 
     // The glyphs take the current colour, white after every body draw.
-    const TTextLine lines[] = {
-        {5, 15, FormatGeneral(fps) + " FpS"},
-        {5, 29, "\"Enter\" - Spawn a new ragdoll"},
-        {5, 42, "\"Mousewheel\" - Zoom"},
-        {5, 55, "\"Left mouse + drag\" - Rotate"},
-        {5, 68, "\"Escape\" - Quit"},
-        {5, 81,
-         "No. of ragdolls = " + std::to_string(ragDollCount) + "/" + std::to_string(ragDollLimit)},
-    };
+    const std::array<std::string, 6> own = OverlayOwnLines(fps, ragDollCount, ragDollLimit);
+    std::array<TTextLine, 6> lines;
+    for (std::size_t i = 0; i < own.size(); ++i)
+        lines[i] = {OverlayOwnLineX, OverlayOwnLineBaselines[i], own[i]};
     descriptionText.Draw(lines);
-    for (const TOverlayText& block : added) {
-        std::int32_t y = block.Y;
-        for (const std::string& line : block.Lines) {
-            PrintText(fontBase, block.X, y, line);
-            y += OverlayLineHeight;
-        }
-    }
+
+    DrawOverlayAdded(fontBase, added);
 
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);

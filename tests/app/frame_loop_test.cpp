@@ -119,11 +119,44 @@ TEST_F(FrameLoopTest, PhysicsStepIsTheTimeFactorTimesTheDrawingTime) {
         TScene reference(TScene::StartUp);
         const auto before = BoneMatrices(reference.RagDolls);
         NewtonUpdate(reference.World.get(), c.step);
-        EXPECT_FALSE(SameBits(before, BoneMatrices(reference.RagDolls))) << "the step moved nothing";
+        EXPECT_FALSE(SameBits(before, BoneMatrices(reference.RagDolls)))
+            << "the step moved nothing";
         EXPECT_TRUE(SameBits(BoneMatrices(form->State.RagDolls), BoneMatrices(reference.RagDolls)));
         form.reset();
         clock.CounterStep = 0;
     }
+}
+
+// T: each frame advances the world by the wall-clock time since the last frame began, times a
+// factor of 1, so the simulated seconds keep up with the real ones; F2's speed says so. The
+// description's pacing, at 10 times 20 ms of drawing a frame, runs into the sub-step cap.
+TEST_F(FrameLoopTest, RealTimeAdvancesTheWorldByTheWallClockTimeAndTheCapIsReported) {
+    Start(&clock);
+    clock.CounterStep = 20'000; // 20 ms between readings
+    Frames(1);
+    form->FormKeyDown(KeyT, 0);
+    ASSERT_TRUE(form->State.RealTime);
+    EXPECT_EQ(form->State.CurrentTimeFactor().Value(), 1.0);
+    const std::int64_t counter = clock.Counter, subStep = form->State.History.AtCursor().SubStep;
+    Frames(20);
+    const double wall = static_cast<double>(clock.Counter - counter) / clock.Frequency;
+    const double simulated =
+        static_cast<double>(form->State.History.AtCursor().SubStep - subStep) * kNewtonSubStep;
+    EXPECT_NEAR(simulated, wall, 0.1) << "one simulated second a real one";
+    EXPECT_NEAR(form->State.Speed.Rate(), 1.0, 0.05);
+    EXPECT_FALSE(form->State.Speed.Capped());
+
+    form->FormKeyDown(KeyEquals, 0); // a factor of 2
+    Frames(60);
+    EXPECT_NEAR(form->State.Speed.Rate(), 2.0, 0.1);
+
+    form->FormKeyDown(KeyT, 0); // the pacing again, its factor 10 as it was
+    EXPECT_EQ(form->State.CurrentTimeFactor().Value(), 10.0);
+    Frames(60);
+    EXPECT_TRUE(form->State.Speed.Capped()) << "10 x 20 ms wants 12 sub-steps a frame";
+    EXPECT_EQ(form->State.History.AtCursor().SubStep -
+                  form->State.History.Entry(form->State.History.Size() - 2).SubStep,
+              kNewtonMaxSubSteps);
 }
 
 // A resized window needs no handler: from the next frame on the viewport is the new client area,
@@ -301,11 +334,11 @@ TEST_F(ScreenshotTest, F12SavesTheFrameAsTheWindowShowsItAndSaysWhere) {
                       rgb[3 * i + 2]) != window[i];
     EXPECT_EQ(differing, 0) << "the file is the picture the window shows";
 
-    EXPECT_EQ(form->CurrentNotice(), "Screenshot saved: " + files[0].string());
+    EXPECT_EQ(form->CurrentNotice(), (TNotice{"Screenshot saved", files[0].string()}));
     clock.Ticks = 1000 + 2999;
-    EXPECT_FALSE(form->CurrentNotice().empty());
+    EXPECT_FALSE(form->CurrentNotice().Empty());
     clock.Ticks = 1000 + 3000;
-    EXPECT_EQ(form->CurrentNotice(), "") << "gone after three seconds";
+    EXPECT_TRUE(form->CurrentNotice().Empty()) << "gone after three seconds";
     EXPECT_TRUE(messages.empty());
 }
 
@@ -319,10 +352,8 @@ TEST_F(ScreenshotTest, EachF12PressSavesItsOwnFileAlsoWithinOneFrame) {
     ASSERT_EQ(files.size(), 3u) << "one file a press, each of its own frame";
     for (const auto& file : files)
         EXPECT_TRUE(file.filename().string().starts_with("vorrix-")) << file;
-    EXPECT_TRUE(std::find(files.begin(), files.end(),
-                          form->CurrentNotice().substr(std::string("Screenshot saved: ").size())) !=
-                files.end())
-        << form->CurrentNotice();
+    EXPECT_TRUE(std::find(files.begin(), files.end(), form->CurrentNotice().Path) != files.end())
+        << form->CurrentNotice().Sentence();
     Frames(1);
     EXPECT_EQ(Files().size(), 3u);
 }
@@ -335,11 +366,10 @@ TEST_F(ScreenshotTest, AFolderThatCannotBeWrittenGetsANoticeAndNothingElse) {
     clock.CounterStep = 20'000;
     form->FormKeyDown(KeyF12, 0);
     Frames(1);
-    const std::string notice = form->CurrentNotice();
-    EXPECT_TRUE(
-        notice.starts_with("Screenshot not saved: Cannot write \"" + missing.string() + "/vorrix-"))
-        << notice;
-    EXPECT_TRUE(notice.ends_with(".png\": No such file or directory")) << notice;
+    const TNotice notice = form->CurrentNotice();
+    EXPECT_EQ(notice.Text, "Screenshot not saved: No such file or directory") << "the reason first";
+    EXPECT_TRUE(notice.Path.starts_with(missing.string() + "/vorrix-")) << notice.Path;
+    EXPECT_TRUE(notice.Path.ends_with(".png")) << notice.Path;
     EXPECT_TRUE(Files().empty());
     EXPECT_TRUE(messages.empty()) << "no message box";
     EXPECT_EQ(form->State.History.Size(), 2u) << "the frame went on as any other";

@@ -3,9 +3,9 @@
 // steps, going back and on from an earlier moment, the history's span and budget, the time
 // factor's limits.
 #include "app/world_control.h"
-#include "physics/start_scene.h"
 #include "physics/newton_diagnostics.h"
 #include "physics/ragdoll_spawn.h"
+#include "physics/start_scene.h"
 #include "physics/uniform_random.h"
 
 #include <algorithm>
@@ -26,9 +26,7 @@ protected:
         ResetUniformRandom(12345); // BuildScene starts the sequence afresh itself
         ResetScene(state);
     }
-    ~WorldControlTest() override {
-        TearDownScene(state);
-    }
+    ~WorldControlTest() override { TearDownScene(state); }
 
     // Frames as a running program makes them: each advances the world by subSteps sub-steps.
     void Frames(int count, int subSteps = 3) {
@@ -183,6 +181,48 @@ TEST_F(WorldControlTest, TheHistoryMovesOnlyWhilePausedAndStopsAtItsEnds) {
     EXPECT_FALSE(HistoryForward(state));
     EXPECT_LT(MostApart(BoneMatrices(), newest), 1e-5f) << "back at the newest poses";
     EXPECT_EQ(state.History.Size(), 4u) << "looking changes nothing";
+}
+
+// Frames of 3 sub-steps (0.05 s): a travel of 0.12 s goes on to the third entry back, one of 0
+// still moves one entry; Home and End reach both ends, and the world is that entry's.
+TEST_F(WorldControlTest, TravelGoesAtLeastOneEntryAndHomeAndEndReachTheEnds) {
+    Frames(10);
+    const std::vector<TMatrix4> newest = BoneMatrices();
+    EXPECT_FALSE(HistoryTravel(state, -1, 1.0)) << "running";
+    EXPECT_FALSE(HistoryOldest(state)) << "running";
+    SetPaused(state, true);
+    const struct {
+        int direction;
+        double seconds;
+        std::size_t cursor;
+    } steps[] = {
+        {-1, 0.12, 7}, {-1, 0.0, 6}, {+1, 0.05, 7}, {-1, 5.0, 0}, {+1, 0.2, 4}, {+1, 9.0, 10},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::to_string(step.direction) + " " + std::to_string(step.seconds));
+        EXPECT_TRUE(HistoryTravel(state, step.direction, step.seconds));
+        EXPECT_EQ(state.History.Cursor(), step.cursor);
+    }
+    EXPECT_FALSE(HistoryTravel(state, +1, 1.0)) << "at the newest";
+    EXPECT_FALSE(HistoryNewest(state)) << "there already";
+    EXPECT_TRUE(HistoryOldest(state));
+    EXPECT_EQ(state.History.Cursor(), 0u);
+    EXPECT_FALSE(HistoryOldest(state));
+    EXPECT_FALSE(HistoryTravel(state, -1, 1.0)) << "at the oldest";
+    EXPECT_TRUE(HistoryNewest(state));
+    EXPECT_EQ(state.History.Cursor(), 10u);
+    EXPECT_LT(MostApart(BoneMatrices(), newest), 1e-5f) << "back at the newest poses";
+    EXPECT_EQ(state.History.Size(), 11u) << "looking changes nothing";
+}
+
+TEST(HistoryTravel, AHoldCrossesThe30SecondsInAbout3SecondsStartingSlowly) {
+    EXPECT_EQ(HistoryTravelAfter(0.0), 0.0);
+    EXPECT_LT(HistoryTravelAfter(0.5), 1.0) << "the first half second stays near";
+    EXPECT_NEAR(HistoryTravelAfter(3.0), 30.0, 3.0);
+    for (double t = 0.1; t < 5; t += 0.1)
+        EXPECT_GT(HistoryTravelAfter(t) - HistoryTravelAfter(t - 0.1),
+                  HistoryTravelAfter(t - 0.1) - HistoryTravelAfter(std::max(0.0, t - 0.2)))
+            << "faster the longer it is held, at " << t;
 }
 
 TEST_F(WorldControlTest, GoingBackRebuildsTheSceneWithTheFiguresOfThatMoment) {

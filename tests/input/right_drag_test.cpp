@@ -151,6 +151,32 @@ TEST_F(RightDragTest, TheTargetFollowsTheCursorAtTheDepthWhereTheBoneWasTaken) {
     EXPECT_TRUE(messages.empty());
 }
 
+// Paused, no step runs, yet what the frame draws follows the cursor: the held point stays on the
+// bone where it was taken, the target moves with the cursor.
+TEST_F(RightDragTest, WhilePausedTheHeldPointAndItsTargetFollowTheCursorWithoutAStep) {
+    SetPaused(form->State, true);
+    const TPoint start = PixelOf(Centre(figure->Spine0->Body));
+    Press(SDL_BUTTON_RIGHT, start);
+    ASSERT_TRUE(Held().Holding());
+    const TVector3 taken = Held().Target();
+    EXPECT_LT(Distance(Held().HeldPoint(), taken), 1e-4f) << "the marker where it was taken";
+    const std::int64_t steps = NewtonWorldGetSubStepCount(form->State.World);
+
+    const TPoint to{start.X - 80, start.Y - 40};
+    Move(to, SDL_BUTTON_RMASK);
+    form->RenderScene(); // a paused frame's drawing
+    EXPECT_EQ(PixelOf(Held().Target()), to);
+    EXPECT_LT(Distance(Held().HeldPoint(), taken), 1e-4f) << "the figure has not moved";
+    EXPECT_EQ(NewtonWorldGetSubStepCount(form->State.World), steps);
+
+    // Once running, the figure comes after it, and the held point with it.
+    SetPaused(form->State, false);
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    EXPECT_GT(Distance(Held().HeldPoint(), taken), 0.5f);
+    EXPECT_LT(Distance(Held().HeldPoint(), Held().Target()), Distance(taken, Held().Target()));
+}
+
 TEST_F(RightDragTest, TheWheelCarriesTheHeldPointWithTheCamera) {
     const TPoint at = PixelOf(Centre(figure->Spine0->Body));
     Press(SDL_BUTTON_RIGHT, at);

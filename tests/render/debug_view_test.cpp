@@ -3,6 +3,7 @@
 #include "physics/newton_diagnostics.h"
 #include "physics/newton_state.h"
 #include "pixel_probe.h"
+#include "render/camera.h"
 #include "render/debug_view.h"
 #include "scene_fixture.h"
 
@@ -25,6 +26,13 @@ protected:
             bone->Color = {1, 0, 0};
     }
 
+    Rgb SpinePixel() const {
+        TMatrix4 spine;
+        NewtonBodyGetMatrix(ragDolls_[0]->Spine1->Body, &spine);
+        const auto [x, y] = Project({spine[12], spine[13], spine[14]});
+        return ReadPixel(x, y);
+    }
+
     // The pixels of the 7 x 7 square around scene point p that are of the colour c.
     int PixelsNear(const TVector3& p, const float (&c)[3]) const {
         const auto [x, y] = Project(p);
@@ -36,11 +44,36 @@ protected:
         });
     }
 
-    void Frame(bool debug) {
+    void Frame(bool debug, const TDebugLayers& layers = {}) {
         BeginFrame();
         Render();
         if (debug)
-            RenderDebugView(world_.get(), ragDolls_);
+            RenderDebugView(world_.get(), ragDolls_,
+                            EyeToScene({rotation_, zoom_, kWidth, kHeight}, {}), layers, memory_);
+    }
+    TDebugViewMemory memory_;
+
+    // The figure at rest on the floor, seen from the start-up camera.
+    void Rest() {
+        ASSERT_GT(RunUntil(
+                      world_.get(),
+                      [&] {
+                          return NewtonRagDollGetPhase(ragDolls_[0]->Handle) ==
+                                 TRagDollPhase::Resting;
+                      },
+                      20.0f),
+                  0)
+            << "the figure never came to rest";
+    }
+
+    // Pixels of colour c anywhere in the window.
+    static int PixelsOf(const float (&c)[3]) {
+        const Rgb want{static_cast<int>(c[0] * 255 + 0.5f), static_cast<int>(c[1] * 255 + 0.5f),
+                       static_cast<int>(c[2] * 255 + 0.5f)};
+        return CountPixels(0, 0, kWidth, kHeight, [&](const Rgb& got) {
+            return std::abs(got[0] - want[0]) <= 2 && std::abs(got[1] - want[1]) <= 2 &&
+                   std::abs(got[2] - want[2]) <= 2;
+        });
     }
 };
 
@@ -62,11 +95,11 @@ TEST_F(DebugViewTest, MarksEveryJointAnchorAndTheContactsOfAFigureLanding) {
     EXPECT_EQ(depthFunc, GL_LESS);
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
-    GLfloat size = 0;
-    glGetFloatv(GL_POINT_SIZE, &size);
-    EXPECT_EQ(size, 1.0f);
+    GLfloat width = 0;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_EQ(width, 1.0f);
 
-    // Anchors come last, over everything: each joint's shows.
+    // Seen from above, each joint's anchor shows.
     int joints = 0;
     for (const TJointReading& j : NewtonRagDollReadJoints(ragDolls_[0]->Handle))
         if (j.HasJoint) {
@@ -88,6 +121,153 @@ TEST_F(DebugViewTest, MarksEveryJointAnchorAndTheContactsOfAFigureLanding) {
     EXPECT_GT(normals, 0);
 }
 
+// The layers one at a time: each draws its own colour and nothing of the others'.
+TEST_F(DebugViewTest, EachLayerAloneDrawsOnlyItsOwnMarks) {
+    Rest();
+    Frame(false);
+    const int before[] = {PixelsOf(DebugContactColour), PixelsOf(DebugAnchorColour),
+                          PixelsOf(DebugBoundsColour), PixelsOf(DebugCentreColour)};
+    for (const int count : before)
+        EXPECT_EQ(count, 0) << "the scene alone has none of the marks' colours";
+    const struct {
+        TDebugLayer layer;
+        const float (*colour)[3];
+    } layers[] = {{TDebugLayer::Joints, &DebugAnchorColour},
+                  {TDebugLayer::Bounds, &DebugBoundsColour},
+                  {TDebugLayer::Centres, &DebugCentreColour}};
+    for (const auto& only : layers) {
+        SCOPED_TRACE(static_cast<int>(only.layer));
+        TDebugLayers on;
+        on.On.fill(false);
+        on.Toggle(only.layer);
+        Frame(true, on);
+        for (const auto& other : layers)
+            if (other.layer == only.layer)
+                EXPECT_GT(PixelsOf(*other.colour), 20);
+            else
+                EXPECT_EQ(PixelsOf(*other.colour), 0);
+        ExpectStateOnReturn();
+    }
+    TDebugLayers none;
+    none.On.fill(false);
+    Frame(true, none);
+    EXPECT_EQ(
+        PixelsOf(DebugAnchorColour) + PixelsOf(DebugBoundsColour) + PixelsOf(DebugCentreColour), 0);
+}
+
+// A figure at rest keeps no contacts in the sub-steps; the debug view finds them anyway and shows
+// them dimmer. Looking them up leaves the world as it was: the same steps run on bit for bit.
+TEST_F(DebugViewTest, TheContactsOfARestingFigureShowDimmerAndLookingChangesNothing) {
+    Rest();
+    std::vector<TContactReading> moving, resting;
+    NewtonWorldReadContacts(world_.get(), moving);
+    NewtonWorldReadRestingContacts(world_.get(), resting);
+    EXPECT_TRUE(moving.empty()) << "its bodies are static now";
+    ASSERT_GE(resting.size(), 3u) << "it lies on something";
+    for (const TContactReading& c : resting)
+        EXPECT_LT(c.Distance, 0.01f);
+    TDebugLayers contacts;
+    contacts.On.fill(false);
+    contacts.Toggle(TDebugLayer::Contacts);
+    Frame(true, contacts);
+    EXPECT_GT(PixelsOf(DebugRestingContactColour), 10);
+    EXPECT_EQ(PixelsOf(DebugContactColour), 0);
+    // Looked up once while nothing that lies still moves, again when a figure comes to rest.
+    NewtonUpdate(world_.get(), kNewtonSubStep);
+    Frame(true, contacts);
+    EXPECT_EQ(memory_.Lookups(), 1u);
+
+    // Two worlds alike; one read every sub-step, both woken by a second figure dropped on the
+    // first, must stay alike.
+    TWorldHandle other = NewWorld();
+    TBoxContainer otherBoxes;
+    TTextureName otherFloor = 0;
+    AddSceneBoxes(otherBoxes, other.get(), &otherFloor);
+    std::vector<std::unique_ptr<TRagDoll>> otherFigures;
+    otherFigures.push_back(std::make_unique<TRagDoll>(other.get(), TVector3{0, 12, 0}));
+    ASSERT_GT(RunUntil(
+                  other.get(),
+                  [&] {
+                      return NewtonRagDollGetPhase(otherFigures[0]->Handle) ==
+                             TRagDollPhase::Resting;
+                  },
+                  20.0f),
+              0);
+    const auto matrices = [](const std::vector<std::unique_ptr<TRagDoll>>& figures) {
+        std::vector<TMatrix4> out;
+        for (const auto& figure : figures)
+            for (const auto& bone : figure->Bones) {
+                TMatrix4 m;
+                NewtonBodyGetMatrix(bone->Body, &m);
+                out.push_back(m);
+            }
+        return out;
+    };
+    ASSERT_EQ(matrices(ragDolls_), matrices(otherFigures)) << "the same rest to start from";
+    ragDolls_.push_back(std::make_unique<TRagDoll>(world_.get(), TVector3{0, 16, 0}));
+    otherFigures.push_back(std::make_unique<TRagDoll>(other.get(), TVector3{0, 16, 0}));
+    for (int step = 0; step < 240; ++step) {
+        NewtonWorldReadRestingContacts(world_.get(), resting);
+        NewtonWorldReadContacts(world_.get(), moving);
+        NewtonUpdate(world_.get(), kNewtonSubStep);
+        NewtonUpdate(other.get(), kNewtonSubStep);
+    }
+    EXPECT_EQ(matrices(ragDolls_), matrices(otherFigures));
+    otherFigures.clear();
+    ASSERT_GT(RunUntil(
+                  world_.get(),
+                  [&] {
+                      return NewtonRagDollGetPhase(ragDolls_[1]->Handle) != TRagDollPhase::Moving &&
+                             NewtonRagDollGetPhase(ragDolls_[0]->Handle) != TRagDollPhase::Moving;
+                  },
+                  20.0f),
+              0);
+    Frame(true, contacts);
+    EXPECT_EQ(memory_.Lookups(), 2u);
+    EXPECT_GT(memory_.RestingContacts(world_.get(), ragDolls_).size(), resting.size() / 2);
+}
+
+// Markers have a size in the scene, so farther away they cover fewer pixels, and the floor
+// hides them from an eye below it.
+TEST_F(DebugViewTest, MarkersShrinkWithDistanceAndWhatStandsInFrontHidesThem) {
+    Rest();
+    TDebugLayers joints;
+    joints.On.fill(false);
+    joints.Toggle(TDebugLayer::Joints);
+    Frame(true, joints);
+    const int near = PixelsOf(DebugAnchorColour);
+    zoom_ = -60;
+    Frame(true, joints);
+    const int far = PixelsOf(DebugAnchorColour);
+    EXPECT_GT(far, 0);
+    EXPECT_LT(far * 3, near) << "twice as far, a quarter of the pixels or so";
+
+    zoom_ = -30;
+    rotation_.x = -30; // from below the floor slab
+    Frame(true, joints);
+    EXPECT_EQ(PixelsOf(DebugAnchorColour), 0);
+}
+
+TEST_F(DebugViewTest, TintsAFigureOnlyOnceItRests) {
+    Frame(true);
+    const Rgb falling = SpinePixel();
+    EXPECT_GT(falling[0], 60);
+    EXPECT_EQ(falling[2], 0) << "moving: not tinted";
+
+    Rest();
+    Frame(false);
+    const Rgb plain = SpinePixel();
+    Frame(true);
+    const Rgb tinted = SpinePixel();
+    // Blended over the red: the tint's blue comes in, the red goes down (how much blue depends
+    // on how the face the figure comes to rest with is lit).
+    EXPECT_EQ(plain[2], 0);
+    EXPECT_GT(tinted[2], 30);
+    EXPECT_LT(tinted[0], plain[0]);
+    ExpectStateOnReturn();
+}
+
+
 // The tints where nothing else of the debug view is drawn: on the faces of a figure just made
 // above the scene (it touches nothing yet), away from its joint anchors. Put into each phase at
 // that pose, it is drawn as it is while moving, under the resting tint while it rests and under
@@ -96,6 +276,9 @@ TEST_F(DebugViewTest, MarksEveryJointAnchorAndTheContactsOfAFigureLanding) {
 TEST_F(DebugViewTest, TintsTheFacesOfAFigureByItsPhase) {
     TWorldState moving;
     NewtonWorldGetState(world_.get(), moving);
+    TDebugLayers tintOnly; // the tint layer alone: no marker covers a face
+    tintOnly.On.fill(false);
+    tintOnly.Toggle(TDebugLayer::Tint);
     zoom_ = -20; // nearer: the figure, just made above the scene, fills more of the view
 
     // The figure's faces: where the frame without it differs, less everything within 4 pixels
@@ -139,7 +322,7 @@ TEST_F(DebugViewTest, TintsTheFacesOfAFigureByItsPhase) {
         state.RagDolls[0].Phase = p.phase;
         NewtonWorldSetState(world_.get(), state);
         ASSERT_EQ(NewtonRagDollGetPhase(ragDolls_[0]->Handle), p.phase);
-        Frame(true);
+        Frame(true, tintOnly);
         ExpectStateOnReturn();
         const std::vector<Rgb> shown = ReadRegion(0, 0, kWidth, kHeight);
         std::size_t blended = 0;

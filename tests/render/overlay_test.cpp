@@ -188,49 +188,67 @@ TEST_F(OverlayTest, EachLineIsItsTextOnItsOwnBaseline) {
     }
 }
 
-// Added blocks: each line of a block stands OverlayLineHeight below the one before, from the
-// block's own place, and the six lines stay exactly as they are without them.
-TEST_F(OverlayTest, AddedBlocksPutEachLineOnItsOwnBaselineAndLeaveTheSixLinesAlone) {
+// Added blocks are in the viewport's pixels, whatever its size: each on a darker backdrop that
+// fills its box, each line's glyphs on its own baseline; the six lines stay as they are.
+TEST_F(OverlayTest, AddedBlocksStandInPixelsOnABackdropAndLeaveTheSixLinesAlone) {
+    // Half the window: overlay units are half pixels, the blocks' pixels stay pixels.
+    const int w = kWidth / 2, h = kHeight / 2;
+    glViewport(0, 0, w, h);
     RenderOverlay(fontBase_, *text_, 62.0f, 1, kRagDollLimit, logo_);
-    const int textWidth = 480;
-    const std::vector<Rgb> plain = ReadRegion(0, 0, textWidth, kHeight);
+    const std::vector<Rgb> plain = ReadRegion(0, 0, w, h);
+    glClearColor(0.2f, 0.2f, 0.2f, 0);
     glClear(GL_COLOR_BUFFER_BIT);
-    const TOverlayText added[] = {{5, 150, {"Enter", "Mouse wheel", "Escape"}},
-                                  {200, 300, {"statistics"}}};
+    TOverlayAdded added;
+    added.Blocks.push_back({{20, 100, 200, 131}, 113, 14, {{{23, "Enter"}}, {{23, "Escape"}}}});
+    added.Blocks.push_back({{150, 150, 230, 167}, 163, 14, {{{153, "statistics", 0x00FF00}}}});
+    added.Bars.push_back({{20, 200, 220, 205}, 0.5, 1.0, 0.75});
     RenderOverlay(fontBase_, *text_, 62.0f, 1, kRagDollLimit, logo_, added);
-    const std::vector<Rgb> overlay = ReadRegion(0, 0, textWidth, kHeight);
+    const std::vector<Rgb> overlay = ReadRegion(0, 0, w, h);
+    // Window rows count from the bottom: pixel row y of the viewport is window row h - 1 - y.
+    const auto at = [&](const std::vector<Rgb>& pixels, int x, int y) {
+        return pixels[static_cast<std::size_t>(h - 1 - y) * w + x];
+    };
 
-    // The six lines' rows (overlay y up to 81 and 12 rows above it) are as without the blocks.
-    int differing = 0;
-    for (std::size_t i = static_cast<std::size_t>(Line6Row - 4) * textWidth; i < overlay.size();
-         ++i)
-        differing += IsWhite(plain[i]) != IsWhite(overlay[i]);
-    EXPECT_EQ(differing, 0) << "in the six lines' rows";
-
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_DEPTH_TEST);
-    int lines = 0;
-    for (const TOverlayText& block : added)
-        for (std::size_t n = 0; n < block.Lines.size(); ++n, ++lines) {
-            const std::int32_t y = block.Y + static_cast<std::int32_t>(n) * OverlayLineHeight;
-            SCOPED_TRACE(block.Lines[n]);
-            glClear(GL_COLOR_BUFFER_BIT);
-            PrintText(fontBase_, block.X, y, block.Lines[n]);
-            const std::vector<Rgb> alone = ReadRegion(0, 0, textWidth, kHeight);
-            // The rows of this line: its baseline at window row 480 - y, glyphs up to 12 above,
-            // descenders 3 below.
-            const int bottom = kHeight - y - 3, top = kHeight - y + 12;
-            int white = 0, differ = 0;
-            for (int row = bottom; row < top; ++row)
-                for (int x = 0; x < textWidth; ++x) {
-                    const std::size_t i = static_cast<std::size_t>(row) * textWidth + x;
-                    white += IsWhite(alone[i]);
-                    differ += IsWhite(alone[i]) != IsWhite(overlay[i]);
-                }
-            EXPECT_GT(white, 10) << "the line draws something";
-            EXPECT_EQ(differ, 0);
+    int differing = 0, darkened = 0, boxPixels = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            bool inBox = false;
+            for (const TOverlayBlock& block : added.Blocks)
+                inBox = inBox || (x >= block.Box.Left && x < block.Box.Right &&
+                                  y >= block.Box.Top && y < block.Box.Bottom);
+            const bool inBar = x >= 20 && x < 220 && y >= 200 && y < 205;
+            if (!inBox && !inBar)
+                differing += at(plain, x, y) != at(overlay, x, y);
+            if (inBox) {
+                ++boxPixels;
+                darkened += at(overlay, x, y)[0] < 51 || IsWhite(at(overlay, x, y)) ||
+                            at(overlay, x, y)[1] == 255;
+            }
         }
-    EXPECT_EQ(lines, 4);
+    EXPECT_EQ(differing, 0) << "outside the blocks and the bar the overlay is as without them";
+    EXPECT_EQ(darkened, boxPixels) << "the backdrop fills each box";
+
+    // Each line's glyphs between its cell's top and bottom rows, in its colour.
+    const struct {
+        int baseline, x0, x1;
+        bool green;
+    } lines[] = {{113, 23, 80, false}, {127, 23, 80, false}, {163, 153, 220, true}};
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.baseline);
+        int inCell = 0, outside = 0;
+        for (int y = line.baseline - 14; y < line.baseline + 5; ++y)
+            for (int x = line.x0 - 3; x < line.x1; ++x) {
+                const Rgb p = at(overlay, x, y);
+                const bool glyph = line.green ? (p[1] == 255 && p[0] == 0) : IsWhite(p);
+                (y > line.baseline - 12 && y < line.baseline + 4 ? inCell : outside) += glyph;
+            }
+        EXPECT_GT(inCell, 15);
+        EXPECT_EQ(outside, 0);
+    }
+    // The bar: darker track left of its middle, lighter from there, the mark at three quarters.
+    EXPECT_LT(at(overlay, 40, 202)[0], 51);
+    EXPECT_GT(at(overlay, 140, 202)[0], 51);
+    EXPECT_GT(at(overlay, 170, 202)[0], at(overlay, 140, 202)[0]) << "the mark";
 }
 
 } // namespace

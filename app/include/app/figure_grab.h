@@ -34,14 +34,19 @@ public:
     // at the depth the pinned target has from the eye by then.
     void Pin(bool pinned, const TCamera& camera);
 
-    // Before a physics step: the target from the cursor and camera. Lets go when the physics
-    // layer has (the figure left the world).
+    // The target from the cursor and camera, as the next step will pull towards (every frame,
+    // also while paused, so the marker follows the cursor).
+    void Follow(const TCamera& camera);
+    // Before a physics step: Follow, and the physics layer told. Lets go when the physics layer
+    // has (the figure left the world).
     void Update(NewtonWorld* world, const TCamera& camera);
 
     bool Holding() const { return bone_ != nullptr; }
     const TRagDollBone* Bone() const { return bone_; }
     // Where the held point is pulled to.
     const TVector3& Target() const { return target_; }
+    // The held point, where the bone was taken hold of, as the bone stands now.
+    TVector3 HeldPoint() const;
 
 private:
     const TRagDollBone* bone_ = nullptr;
@@ -49,4 +54,5 @@ private:
     float depth_ = 0.0f; // of the target, along the eye's -Z
     bool pinned_ = false;
     TVector3 target_;
+    TVector3 onBone_; // the held point in the bone's own frame
 };

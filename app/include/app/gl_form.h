@@ -4,6 +4,8 @@
 #pragma once
 
 #include "app/frame_statistics.h"
+#include "app/notice.h"
+#include "app/overlay_layout.h"
 #include "app/program_constants.h"
 #include "app/program_state.h"
 #include "platform/application.h"
@@ -11,6 +13,7 @@
 #include "render/bitmap_font.h"
 #include "render/camera.h"
 #include "render/text_texture.h"
+#include "render/debug_view.h"
 
 #include <SDL.h>
 #include <cstddef>
@@ -63,7 +66,9 @@ public:
     void RenderOverlay();
 
     // The notice the overlay shows now: the last one for ScreenshotNoticeMs, then none.
-    std::string CurrentNotice() const;
+    TNotice CurrentNotice() const;
+    // The overlay's added texts as the last frame laid them out.
+    const TOverlayLayout& OverlayLayout() const { return overlayLayout_; }
 
     SDL_GLContext RC = nullptr;
     SDL_Window* DC = nullptr;
@@ -73,10 +78,11 @@ public:
     std::uint32_t LastFPSTick = 0;
     std::int32_t FrameCount = 0;
     float FPS = 0.0f;
-    TFrameStatistics Statistics;      // for F2, over the same periods as FPS
-    std::int64_t LastFrameStart = 0;  // counter reading when the last frame began
+    TFrameStatistics Statistics;           // for F2, over the same periods as FPS
+    std::int64_t LastFrameStart = 0;       // counter reading when the last frame began
     std::int32_t ScreenshotsRequested = 0; // F12 presses not saved yet: one a frame
-    std::string Notice;               // shown until NoticeUntil (tick count)
+    TFontMetrics FontMetrics;              // of the lists at FontBase
+    TNotice Notice;                        // shown until NoticeUntil (tick count)
     std::uint32_t NoticeUntil = 0;
 
     TProgramState State;
@@ -84,11 +90,24 @@ public:
 private:
     // A viewer key, first press or (repeat) held down.
     void ViewerKey(TKeyCode key, bool repeat);
-    void ShowNotice(std::string text);
+    // Left or Right, pressed or repeated.
+    void TravelHistory(TKeyCode key, bool repeat);
+    void TraceHistoryCursor() const;
+    // For watching from outside: "touch" when contacts come where there were none.
+    void TraceFirstTouch();
+    void ShowNotice(TNotice notice);
 
     TApplication& application_;
     bool destroyed_ = false;
     // What the last frame saw: the events dispatched by then and the notice it showed.
     std::uint64_t eventsAtLastFrame_ = 0;
-    std::string noticeAtLastFrame_;
+    TNotice noticeAtLastFrame_;
+    TOverlayLayout overlayLayout_;
+    std::string describedLayout_; // as last traced
+    bool touching_ = false;       // the last frame's world had contacts
+    TDebugViewMemory debugViewMemory_;
+    // The hold of Left or Right going on: which, since when (tick count), how far it went.
+    TKeyCode historyHoldKey_ = 0;
+    std::uint32_t historyHoldStart_ = 0;
+    double historyHoldTravelled_ = 0;
 };

@@ -1,23 +1,28 @@
-// What the frame loop adds to the overlay's own six lines: the controls (F1) below them, the
-// statistics (F2) at the top right, and at the bottom left a line while the world is paused and
-// a notice (where a screenshot went, or why it could not be saved). With all of these off, it
-// adds nothing.
+// What the frame loop adds to the overlay's own six lines, as LayOutOverlay places it: the
+// controls (F1), the statistics (F2), the debug view's legend (F3), and while the world is
+// paused a line and the history's timeline, and a notice (where a screenshot went, or why it
+// could not be saved). With all of these off, it adds nothing.
 #pragma once
 
 #include "app/frame_statistics.h"
+#include "app/notice.h"
+#include "app/overlay_layout.h"
 #include "app/program_state.h"
-#include "render/overlay.h"
 
 #include <string>
 #include <vector>
 
-// The blocks to add. notice: empty when there is none to show.
-std::vector<TOverlayText> AddedOverlayText(const TProgramState& state, const TFrameFigures& figures,
-                                           const std::string& notice);
+TOverlayContent OverlayContent(const TProgramState& state, const TFrameFigures& figures,
+                               const TNotice& notice);
 
-// The lines of each block, as AddedOverlayText places them.
-std::vector<std::string> ControlInputLines();
-std::vector<std::string> ControlActionLines();
+// The parts of it.
+std::vector<TControlRow> ControlRows();
 std::vector<std::string> StatisticsLines(const TProgramState& state, const TFrameFigures& figures);
-// "Paused", and how far back in the history the world stands when it is not at the newest entry.
+// "Paused", how far back in the history the world stands when it is not at the newest entry,
+// and the keys that go on from there.
 std::string PausedLine(const TProgramState& state);
+// The debug view's legend: each layer's key and name in its colour, grey while it is off.
+std::vector<TOverlayRun> DebugLegend(const TDebugLayers& layers);
+// Where the history's entries and its cursor stand in the bar of the history's whole span, the
+// newest moment at the right end.
+TOverlayBar HistoryTimeline(const TWorldHistory& history);

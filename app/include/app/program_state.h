@@ -7,6 +7,7 @@
 
 #include "app/figure_grab.h"
 #include "app/program_constants.h"
+#include "app/simulation_rate.h"
 #include "app/time_factor.h"
 #include "app/world_history.h"
 #include "physics/newton.h"
@@ -15,6 +16,7 @@
 #include "physics/vector_math.h"
 #include "platform/cursor.h"
 #include "platform/texture_name.h"
+#include "render/debug_view.h"
 
 #include <GL/glu.h>
 #include <cstddef>
@@ -23,6 +25,10 @@
 #include <vector>
 
 struct TProgramState {
+    // The factor - and = change now: the real-time one while RealTime.
+    TTimeFactor& CurrentTimeFactor() { return RealTime ? RealTimeFactor : TimeFactor; }
+    const TTimeFactor& CurrentTimeFactor() const { return RealTime ? RealTimeFactor : TimeFactor; }
+
     NewtonWorld* World = nullptr;
     std::vector<std::unique_ptr<TRagDoll>> RagDolls; // creation order = drawing order
     std::size_t RagDollLimit = DefaultRagDollLimit;  // the most RagDolls Enter makes; room is
@@ -38,10 +44,22 @@ struct TProgramState {
     TPoint LastMousePos;       // screen pixels, at the end of the last mouse event
     TFigureGrab HeldFigure;    // the figure held with the right mouse button, if any
 
-    bool Paused = false;         // P: frames go on, the world does not
-    TTimeFactor TimeFactor;      // - and =
-    TWorldHistory History;       // Left and Right while paused
-    bool ShowHelp = false;       // F1
-    bool ShowStatistics = false; // F2
-    bool ShowDebugView = false;  // F3
+    bool Paused = false;    // P: frames go on, the world does not
+    bool RealTime = false;  // T: frames advance the world by their wall-clock time
+    TTimeFactor TimeFactor; // - and =, in the description's pacing
+    TTimeFactor RealTimeFactor{TTimeFactor::RealTimeStart}; // - and =, in real time
+    TSimulationRate Speed;                                  // what the frames reached, for F2
+    TWorldHistory History;                                  // Left and Right while paused
+    bool ShowHelp = false;                                  // F1
+    bool ShowStatistics = false;                            // F2
+    bool ShowDebugView = false;                             // F3
+    TDebugLayers DebugLayers;                               // 1 to 5 while F3 is on
+
+    // C: the camera as start-up sets it.
+    static constexpr TVector3 HomeCameraRotation{45, 45, 0};
+    static constexpr float HomeCameraZoom = -30;
+    void CameraHome() {
+        CameraRotation = HomeCameraRotation;
+        CameraZoom = HomeCameraZoom;
+    }
 };

@@ -35,6 +35,9 @@ void ContinueFromHistory(TProgramState& state);
 // P: paused or running. Running again goes on from the entry the history's cursor is on.
 void SetPaused(TProgramState& state, bool paused);
 
+// T: the description's pacing or real time; real time starts with a factor of 1.
+void SetRealTime(TProgramState& state, bool realTime);
+
 // O: pauses a running world, then advances it by exactly one sub-step.
 void StepWorld(TProgramState& state, const TCamera& camera);
 
@@ -43,3 +46,18 @@ void StepWorld(TProgramState& state, const TCamera& camera);
 // built again with that many). False, and nothing changes, at either end or while running.
 bool HistoryBack(TProgramState& state);
 bool HistoryForward(TProgramState& state);
+
+// Left or Right held down: back (direction -1) or forward (+1) by at least one entry, on to the
+// first entry at least seconds of simulated time from the cursor's (or the end), and the world
+// put back as that entry has it, once. False, and nothing changes, at that end or while running.
+bool HistoryTravel(TProgramState& state, int direction, double seconds);
+
+// Home and End while paused: the oldest and the newest entry. False, and nothing changes, when
+// the cursor is there already or while running.
+bool HistoryOldest(TProgramState& state);
+bool HistoryNewest(TProgramState& state);
+
+// How far a hold of Left or Right has travelled, in simulated seconds, after heldSeconds of
+// wall-clock time: slowly at first, faster the longer it is held, so that the 30 s of the
+// history are crossed in about 3 s.
+double HistoryTravelAfter(double heldSeconds);

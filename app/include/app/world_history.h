@@ -57,6 +57,9 @@ public:
     // Move the cursor one entry; false, and nothing moves, at either end.
     bool Back();
     bool Forward();
+    // Puts the cursor on entry index; false, and nothing moves, when it is there already or
+    // there is no such entry.
+    bool MoveCursor(std::size_t index);
     // Drops every entry after the cursor: the world goes on from the cursor's entry.
     void ContinueHere();
 

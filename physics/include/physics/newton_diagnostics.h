@@ -53,7 +53,8 @@ void NewtonWorldReadContacts(const NewtonWorld* world, std::vector<TContactReadi
 // made, for the viewer's statistics and the benchmarks: the difference of two readings is what
 // the sub-steps in between cost, stage by stage.
 struct TStageTime {
-    const char* Name = ""; // the stage's name ("contact_pass"; Bullet's pieces as Bullet names them)
+    const char* Name =
+        ""; // the stage's name ("contact_pass"; Bullet's pieces as Bullet names them)
     double Ms = 0;
 };
 struct TStageProfile {
@@ -61,6 +62,13 @@ struct TStageProfile {
     std::int64_t SubSteps = 0;
 };
 const TStageProfile& NewtonWorldGetStageProfile(const NewtonWorld* world);
+
+// The points where the bones of resting figures touch what is not simulated either (the boxes,
+// figures at rest or lost): their bodies are static then, so the sub-steps keep no contacts for
+// them. Found afresh by a query per bone; into is reused. A figure at rest on another gives each
+// one's points; its touches with moving bodies are the sub-steps' own (NewtonWorldReadContacts).
+// So they change only when the figures that are not simulated do, or move.
+void NewtonWorldReadRestingContacts(const NewtonWorld* world, std::vector<TContactReading>& into);
 
 // How many sub-steps the world has run since it was made.
 std::int64_t NewtonWorldGetSubStepCount(const NewtonWorld* world);

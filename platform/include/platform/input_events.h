@@ -38,6 +38,12 @@ inline constexpr TKeyCode KeyPadPlus = SDLK_KP_PLUS;
 inline constexpr TKeyCode KeyO = SDLK_o;
 inline constexpr TKeyCode KeyP = SDLK_p;
 inline constexpr TKeyCode KeyR = SDLK_r;
+inline constexpr TKeyCode KeyT = SDLK_t;
+inline constexpr TKeyCode KeyC = SDLK_c;
+inline constexpr TKeyCode KeyHome = SDLK_HOME;
+inline constexpr TKeyCode KeyEnd = SDLK_END;
+inline constexpr TKeyCode Key1 = SDLK_1; // SDLK_1 .. SDLK_5 are consecutive
+inline constexpr TKeyCode Key5 = SDLK_5;
 
 // One unit of a wheel turn, as the desktop counts it.
 inline constexpr int WheelDeltaPerNotch = 120;

@@ -11,7 +11,7 @@
 // or, when a file of that name exists, as the first of folder/stem-2.png, stem-3.png, ... that
 // does not. Returns the path written. pixels of another size raise std::invalid_argument; a
 // folder that cannot be written to (missing, not a folder, no permission, full) raises
-// EInOutError naming the file and the system's reason, and leaves no file behind.
+// EWriteError naming the file and the system's reason, and leaves no file behind.
 std::filesystem::path SaveNewPng(const std::filesystem::path& folder, const std::string& stem,
                                  std::uint32_t width, std::uint32_t height,
                                  std::span<const std::uint8_t> pixels);
