@@ -1,7 +1,7 @@
 // The viewer's history at 100 figures (or the counts given, up to the largest --limit): the
 // figures dropped one every 20 sub-steps (about what a held Enter gives at the start-up time
-// factor) and the pile run for 60 s of simulated time
-// through the program's own AdvanceWorld, once with one sub-step a frame (a fast machine, or
+// factor; more than 90 figures faster, all within 30 s) and the pile run for 60 s of simulated
+// time through the program's own AdvanceWorld, once with one sub-step a frame (a fast machine, or
 // slow motion: the most entries 30 s can hold) and once with the cap of 8. Prints per run:
 //   history ragdolls=N substeps_per_frame=K entries=E seconds=S mib=M most_mib=P budget_mib=B
 //           entry_bytes=X record_us=R
@@ -23,6 +23,9 @@ namespace {
 
 constexpr double kMiB = 1024.0 * 1024.0;
 constexpr int kSubStepsBetweenDrops = 20;
+// Larger counts are dropped faster, so that all of them are in within this many sub-steps
+// (30 s) and the pile runs as long with all of them as 100 do.
+constexpr int kDropSubSteps = 1800;
 constexpr double kRunSeconds = 60.0;
 const TCamera kCamera{{45, 45, 0}, -30, 640, 480};
 
@@ -32,11 +35,14 @@ void Run(std::size_t ragDolls, int subStepsPerFrame) {
     ResetScene(state);
     std::size_t most = 0;
     std::int64_t subSteps = 0;
-    std::int64_t nextDrop = kSubStepsBetweenDrops;
+    const std::int64_t between = std::max<std::int64_t>(
+        1, std::min<std::int64_t>(kSubStepsBetweenDrops,
+                                  kDropSubSteps / static_cast<std::int64_t>(ragDolls)));
+    std::int64_t nextDrop = between;
     while (subSteps < static_cast<std::int64_t>(kRunSeconds * 60)) {
-        if (subSteps >= nextDrop && state.RagDolls.size() < state.RagDollLimit) {
+        while (subSteps >= nextDrop && state.RagDolls.size() < state.RagDollLimit) {
             state.RagDolls.push_back(DropRagDoll(state.World));
-            nextDrop += kSubStepsBetweenDrops;
+            nextDrop += between;
         }
         subSteps +=
             AdvanceWorld(state, static_cast<float>(subStepsPerFrame) * kNewtonSubStep, kCamera);
