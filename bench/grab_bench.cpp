@@ -4,7 +4,7 @@
 // reaches against the floor, and what holding costs per sub-step.
 //
 //   grab_bench           every case
-#include "bone_digest.h"
+#include "physics/bone_digest.h"
 #include "cpu_clock.h"
 #include "physics/newton_diagnostics.h"
 #include "physics/ragdoll.h"

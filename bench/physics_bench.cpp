@@ -6,7 +6,7 @@
 // the last drop, settled 10 s from 30 s after it, and wake: one more figure dropped onto the
 // settled pile, until every figure rests again (at most 30 s). rest_s is the simulated time from
 // the last figure's landing until every figure first rests.
-#include "bone_digest.h"
+#include "physics/bone_digest.h"
 #include "box_crossings.h"
 #include "cpu_clock.h"
 #include "bullet_baseline.h"

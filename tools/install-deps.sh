@@ -8,7 +8,7 @@ packages=(
     libfreetype-dev libfontconfig-dev fonts-dejavu-core
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils imagemagick openbox # openbox: a window manager for the full-screen test
-    libpng-dev desktop-file-utils appstream dpkg-dev file # icons, install checks, package
+    libpng-dev zlib1g-dev desktop-file-utils appstream shared-mime-info dpkg-dev file # icons, install checks, package
 )
 
 missing=()

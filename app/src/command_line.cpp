@@ -10,13 +10,14 @@
 
 namespace {
 
-constexpr std::string_view Usage = "Usage: vorrix [--limit N | --help | --version]";
+constexpr std::string_view Usage = "Usage: vorrix [--limit N] [FILE] | --help | --version";
 constexpr std::string_view LimitOption = "--limit";
 
 void PrintHelp(std::ostream& out, const std::filesystem::path& dataDirectory) {
     out << Usage << "\n\n"
         << "A real-time 3D ragdoll demo: figures of eleven box bones drop onto a fixed\n"
-           "arrangement of boxes and tumble.\n\n"
+           "arrangement of boxes and tumble. FILE is a moment (F5) to go on from, or a\n"
+           "recording (F9) to play back; both are kept in the videos folder.\n\n"
            "Controls:\n";
     std::size_t width = 0;
     for (const TControl& control : Controls)
@@ -81,10 +82,14 @@ TCommandLineAnswer AnswerCommandLine(std::span<const char* const> arguments, std
         }
         return answer;
     }
-    // Otherwise only --limit N, once.
+    // Otherwise only --limit N and a file, each once.
     bool limitGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
+        if (!argument.empty() && argument.front() != '-' && !answer.Options.File) {
+            answer.Options.File = std::filesystem::path(argument);
+            continue;
+        }
         if (argument != LimitOption || limitGiven) {
             answer.ExitStatus = UsageError(err, Unexpected(argument));
             return answer;

@@ -34,24 +34,51 @@ const TRagDollBone* FindRagDollBone(std::span<const std::unique_ptr<TRagDoll>> r
     return nullptr;
 }
 
-bool TFigureGrab::Take(NewtonWorld* world, std::span<const std::unique_ptr<TRagDoll>> ragDolls,
-                       const TCamera& camera, TPoint cursor, bool pinned) {
-    Release(world);
+std::optional<TPickedBone> PickRagDollBone(NewtonWorld* world,
+                                           std::span<const std::unique_ptr<TRagDoll>> ragDolls,
+                                           const TCamera& camera, TPoint cursor) {
     TVector3 nearPoint, farPoint, hit;
     if (!CameraRay(camera, cursor.X, cursor.Y, nearPoint, farPoint))
-        return false;
+        return std::nullopt;
     const NewtonBody* body = NewtonWorldRayCast(world, &nearPoint, &farPoint, &hit, nullptr);
     const TRagDollBone* bone = FindRagDollBone(ragDolls, body);
     if (bone == nullptr)
+        return std::nullopt;
+    return TPickedBone{bone, hit};
+}
+
+bool TFigureGrab::Take(NewtonWorld* world, std::span<const std::unique_ptr<TRagDoll>> ragDolls,
+                       const TCamera& camera, TPoint cursor, bool pinned) {
+    Release(world);
+    const auto picked = PickRagDollBone(world, ragDolls, camera, cursor);
+    if (!picked)
         return false;
-    NewtonWorldGrabBody(world, bone->Body, &hit);
-    bone_ = bone;
-    cursor_ = cursor;
-    depth_ = -SceneToEye(camera, hit).z;
-    pinned_ = pinned;
-    target_ = hit;
-    onBone_ = ToBone(BoneMatrix(*bone), hit);
+    Hold(world, *picked->Bone, picked->Point);
+    FollowCursor(camera, cursor, pinned);
     return true;
+}
+
+void TFigureGrab::Hold(NewtonWorld* world, const TRagDollBone& bone, const TVector3& point) {
+    Release(world);
+    NewtonWorldGrabBody(world, bone.Body, &point);
+    bone_ = &bone;
+    depth_ = 0.0f;
+    target_ = point;
+    onBone_ = ToBone(BoneMatrix(bone), point);
+}
+
+void TFigureGrab::FollowCursor(const TCamera& camera, TPoint cursor, bool pinned) {
+    cursor_ = cursor;
+    depth_ = -SceneToEye(camera, target_).z;
+    pinned_ = pinned;
+}
+
+void TFigureGrab::Adopt(const TRagDollBone& bone, const TVector3& onBone, const TVector3& target) {
+    bone_ = &bone;
+    depth_ = 0.0f;
+    pinned_ = false;
+    target_ = target;
+    onBone_ = onBone;
 }
 
 TVector3 TFigureGrab::HeldPoint() const {
@@ -81,13 +108,26 @@ void TFigureGrab::Pin(bool pinned, const TCamera& camera) {
 }
 
 void TFigureGrab::Update(NewtonWorld* world, const TCamera& camera) {
-    if (bone_ == nullptr)
-        return;
-    if (NewtonWorldGetGrabbedBody(world) != bone_->Body) {
+    if (const auto target = NextTarget(world, camera))
+        SetTarget(world, *target);
+}
+
+bool TFigureGrab::CheckHeld(const NewtonWorld* world) {
+    if (bone_ != nullptr && NewtonWorldGetGrabbedBody(world) != bone_->Body) {
         bone_ = nullptr;
         pinned_ = false;
-        return;
     }
+    return bone_ != nullptr;
+}
+
+std::optional<TVector3> TFigureGrab::NextTarget(NewtonWorld* world, const TCamera& camera) {
+    if (!CheckHeld(world))
+        return std::nullopt;
     Follow(camera);
+    return target_;
+}
+
+void TFigureGrab::SetTarget(NewtonWorld* world, const TVector3& target) {
+    target_ = target;
     NewtonWorldSetGrabTarget(world, &target_);
 }

@@ -53,6 +53,7 @@ TGLForm::TGLForm(TApplication& application, std::size_t ragDollLimit)
         FormMouseWheel(shift, delta, pos, handled);
     };
     OnDeactivate = [this] { FormDeactivate(); };
+    OnDropFile = [this](const std::string& path) { FormDropFile(path); };
     try {
         FormCreate();
     } catch (...) {
@@ -109,6 +110,9 @@ void TGLForm::FormDestroy() {
         return;
     destroyed_ = true;
     application_.OnIdle = nullptr; // no frame without the context
+    // A window closed while recording leaves a complete recording.
+    StopRecording();
+    Playback.reset();
 
     if (State.SkyQuadric)
         gluDeleteQuadric(State.SkyQuadric);
@@ -144,16 +148,19 @@ void TGLForm::RenderScene() {
         RenderDebugView(State.World, State.RagDolls, EyeToScene(Camera(), {}), State.DebugLayers,
                         debugViewMemory_);
     if (State.HeldFigure.Holding()) {
-        // Where the cursor is now, also while the world stands still.
-        State.HeldFigure.Follow(Camera());
+        // Where the cursor is now, also while the world stands still (played back: where the
+        // recording had it).
+        if (!Playback)
+            State.HeldFigure.Follow(Camera());
         RenderHeldPoint(State.HeldFigure.HeldPoint(), State.HeldFigure.Target());
     }
 }
 
 void TGLForm::RenderOverlay() {
     const auto ownLines = OverlayOwnLines(FPS, State.RagDolls.size(), State.RagDollLimit);
-    overlayLayout_ = LayOutOverlay(OverlayContent(State, Statistics.Shown(), CurrentNotice()),
-                                   ClientWidth(), ClientHeight(), FontMetrics, ownLines);
+    overlayLayout_ =
+        LayOutOverlay(OverlayContent(State, Statistics.Shown(), CurrentNotice(), RecordingMark()),
+                      ClientWidth(), ClientHeight(), FontMetrics, ownLines);
     // For watching from outside: the rectangles, each time they change.
     std::string described = DescribeLayout(overlayLayout_, ClientWidth(), ClientHeight());
     if (described != describedLayout_)

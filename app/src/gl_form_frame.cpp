@@ -1,9 +1,11 @@
 // The frame loop: one frame per idle event, drawn, presented, then the world advanced by the
+// The frame loop: one frame per idle event, drawn, presented, then the world advanced by the
 // time factor times this frame's drawing time, or in real time times the wall-clock time since
 // the last frame began (the held figure's target set first, from the camera just drawn), and the
-// frame rate and the statistics recomputed every 500 ms or more. Paused, the world stays and frames
-// go on at most 60 a second, fewer while no input comes; a window that cannot be seen draws
-// nothing.
+// frame rate and the statistics recomputed every 500 ms or more. Paused (or a playback held), the
+// world stays and frames go on at most 60 a second, fewer while no input comes; a window that
+// cannot be seen draws nothing. A recording notes each frame; a playback applies the recorded
+// frames due before drawing, in place of the advance.
 #include "app/gl_form.h"
 #include "app/screenshot.h"
 #include "app/world_control.h"
@@ -59,7 +61,9 @@ void TGLForm::ApplicationEventsIdle(bool& done) {
     if (!Visible())
         return;
     const std::int64_t startReading = QueryPerformanceCounter();
-    if (State.Paused) {
+    // Nothing moves while paused, or while a playback is held (whatever the recording's world
+    // was doing).
+    if (Playback ? PlaybackPaused : State.Paused) {
         // Nothing moves but what the input moves: 60 frames a second are plenty, and with no
         // input a few keep the frame rate honest. The wait for the next one lets input in at once.
         const bool quiet = application_.DispatchedEvents() == eventsAtLastFrame_ &&
@@ -79,6 +83,8 @@ void TGLForm::ApplicationEventsIdle(bool& done) {
     eventsAtLastFrame_ = application_.DispatchedEvents();
     noticeAtLastFrame_ = CurrentNotice();
 
+    // The recorded frames due by now; a recording notes the frame about to be drawn.
+    RecordingBeforeDrawing(startReading);
     DrawFrame();
     const std::int32_t width = ClientWidth();
     const std::int32_t height = ClientHeight();
@@ -106,7 +112,7 @@ void TGLForm::ApplicationEventsIdle(bool& done) {
                                  State.PerfFrequency;
     std::int64_t subSteps = 0;
     bool capped = false;
-    if (!State.Paused) {
+    if (!State.Paused && !Playback) {
         const long double step =
             (State.RealTime ? wallSeconds : seconds) * State.CurrentTimeFactor().Value();
         capped = step > static_cast<long double>(kNewtonMaxSubSteps) * kNewtonSubStep;
@@ -119,6 +125,7 @@ void TGLForm::ApplicationEventsIdle(bool& done) {
     const long double physicsSeconds =
         static_cast<long double>(CheckedSub(QueryPerformanceCounter(), endReading)) /
         State.PerfFrequency;
+    RecordingAfterFrame();
     Statistics.AddFrame(static_cast<double>(seconds), static_cast<double>(physicsSeconds),
                         subSteps);
 

@@ -5,8 +5,11 @@
 // (and the keypad's - and +) halve and double the time factor, T switches real time, R resets,
 // C brings the camera home, Left and Right go through the history while paused (faster the
 // longer held), Home and End jump to its ends, F1, F2 and F3 switch the help, the statistics and
-// the debug view, 1 to 5 the debug view's layers, F12 saves a screenshot. O, Left and Right
-// repeat while held down; the others act once a press.
+// the debug view, 1 to 5 the debug view's layers, F12 saves a screenshot, F5 saves the moment,
+// F9 starts and stops recording. O, Left and Right repeat while held down; the others act once a
+// press. Whatever changes the world goes through ApplyWorldInput, so a recording has it. During
+// playback Enter and the right button do nothing (the recording's own are played), and turning
+// or zooming takes the camera from the recording.
 #include "app/gl_form.h"
 #include "app/screenshot.h"
 #include "app/world_control.h"
@@ -42,6 +45,8 @@ std::string RagDollLimitMessage(std::size_t ragDollLimit) {
 }
 
 void TGLForm::FormKeyPress(char32_t& key) {
+    if (key == KeyEnter && Playback)
+        return; // the recording's figures only
     if (key == KeyEnter) {
         if (State.RagDolls.size() >= State.RagDollLimit) {
             TraceLine(RagDollCountLine("limit", State.RagDolls.size()));
@@ -50,11 +55,7 @@ void TGLForm::FormKeyPress(char32_t& key) {
                                     TApplication::TIdleWhileOpen::Fire);
             return;
         }
-        // From an earlier moment of the history the world goes on from there.
-        ContinueFromHistory(State);
-        // Created before it is stored, so a failed creation leaves no empty slot behind.
-        auto ragDoll = DropRagDoll(State.World);
-        State.RagDolls.push_back(std::move(ragDoll));
+        ApplyWorldInput(State, {.Kind = TWorldInput::TKind::Drop});
         TraceLine(RagDollCountLine("spawn", State.RagDolls.size()));
     } else if (key == KeyEscape) {
         TraceLine("close");
@@ -64,6 +65,7 @@ void TGLForm::FormKeyPress(char32_t& key) {
 
 void TGLForm::FormMouseMove(TShiftState shift, std::int32_t x, std::int32_t y) {
     if (shift & ssLeft) {
+        PlaybackCameraTaken = Playback != nullptr;
         const TPoint p = GetCursorPos();
         TVector3& rotation = State.CameraRotation;
         rotation.x = static_cast<float>(rotation.x +
@@ -94,21 +96,23 @@ void TGLForm::FormMouseMove(TShiftState shift, std::int32_t x, std::int32_t y) {
         if (shift & ssRight)
             State.HeldFigure.MoveCursor({x, y});
         else
-            State.HeldFigure.Release(State.World); // the button went up where we did not see it
+            ReleaseFigure(State); // the button went up where we did not see it
     }
 }
 
 void TGLForm::FormMouseDown(TMouseButton button, TShiftState shift, std::int32_t x,
                             std::int32_t y) {
+    if (button == TMouseButton::mbRight && Playback)
+        return; // the recording's hands only
     if (button == TMouseButton::mbRight)
-        State.HeldFigure.Take(State.World, State.RagDolls, Camera(), {x, y}, shift & ssLeft);
+        TakeFigure(State, Camera(), {x, y}, shift & ssLeft);
     else if (button == TMouseButton::mbLeft)
         State.HeldFigure.Pin(true, Camera());
 }
 
 void TGLForm::FormMouseUp(TMouseButton button, TShiftState, std::int32_t x, std::int32_t y) {
     if (button == TMouseButton::mbRight) {
-        State.HeldFigure.Release(State.World);
+        ReleaseFigure(State);
     } else if (button == TMouseButton::mbLeft) {
         State.HeldFigure.MoveCursor({x, y});
         State.HeldFigure.Pin(false, Camera());
@@ -116,7 +120,7 @@ void TGLForm::FormMouseUp(TMouseButton button, TShiftState, std::int32_t x, std:
 }
 
 void TGLForm::FormDeactivate() {
-    State.HeldFigure.Release(State.World);
+    ReleaseFigure(State);
 }
 
 void TGLForm::FormKeyDown(TKeyCode key, TShiftState) {
@@ -143,7 +147,7 @@ void TGLForm::TravelHistory(TKeyCode key, bool repeat) {
     bool moved = false;
     if (!repeat || key != historyHoldKey_) {
         if (direction < 0 && !State.Paused && !repeat)
-            SetPaused(State, true);
+            ApplyWorldInput(State, {.Kind = TWorldInput::TKind::Pause, .Value = 1});
         historyHoldKey_ = key;
         historyHoldStart_ = GetTickCount();
         historyHoldTravelled_ = 0;
@@ -156,10 +160,17 @@ void TGLForm::TravelHistory(TKeyCode key, bool repeat) {
         historyHoldTravelled_ += std::abs(State.History.SecondsBack() - before);
     }
     if (moved)
-        TraceHistoryCursor();
+        HistoryMoved();
+}
+
+void TGLForm::HistoryMoved() {
+    LogHistoryJump(State);
+    TraceHistoryCursor();
 }
 
 void TGLForm::ViewerKey(TKeyCode key, bool repeat) {
+    if (Playback && PlaybackKey(key, repeat))
+        return;
     // Held down, stepping and the history go on; everything else acts once a press.
     switch (key) {
     case KeyO:
@@ -177,36 +188,40 @@ void TGLForm::ViewerKey(TKeyCode key, bool repeat) {
         return;
     switch (key) {
     case KeyP:
-        SetPaused(State, !State.Paused);
+        ApplyWorldInput(State, {.Kind = TWorldInput::TKind::Pause, .Value = State.Paused ? 0 : 1});
         TraceLine(State.Paused ? "pause" : "run");
         break;
     case KeyR:
-        ResetScene(State);
+        ApplyWorldInput(State, {.Kind = TWorldInput::TKind::Reset});
         TraceLine(RagDollCountLine("reset", State.RagDolls.size()));
         break;
     case KeyT:
-        SetRealTime(State, !State.RealTime);
+        ApplyWorldInput(State,
+                        {.Kind = TWorldInput::TKind::RealTime, .Value = State.RealTime ? 0 : 1});
         TraceLine(State.RealTime ? "real time" : "paced by drawing");
         break;
     case KeyC:
+        PlaybackCameraTaken = Playback != nullptr;
         State.CameraHome();
         TraceLine("camera home");
         break;
     case KeyHome:
         if (HistoryOldest(State))
-            TraceHistoryCursor();
+            HistoryMoved();
         break;
     case KeyEnd:
         if (HistoryNewest(State))
-            TraceHistoryCursor();
+            HistoryMoved();
         break;
     case KeyMinus:
     case KeyPadMinus:
-        State.CurrentTimeFactor().Halve();
+        ApplyWorldInput(State, {.Kind = TWorldInput::TKind::TimeFactor,
+                                .Value = State.CurrentTimeFactor().Shift() - 1});
         break;
     case KeyEquals:
     case KeyPadPlus:
-        State.CurrentTimeFactor().Double();
+        ApplyWorldInput(State, {.Kind = TWorldInput::TKind::TimeFactor,
+                                .Value = State.CurrentTimeFactor().Shift() + 1});
         break;
     case KeyF1:
         State.ShowHelp = !State.ShowHelp;
@@ -219,6 +234,15 @@ void TGLForm::ViewerKey(TKeyCode key, bool repeat) {
         break;
     case KeyF12:
         ScreenshotsRequested = CheckedAdd(ScreenshotsRequested, 1);
+        break;
+    case KeyF5:
+        SaveMoment();
+        break;
+    case KeyF9:
+        if (Recording())
+            StopRecording();
+        else
+            StartRecording();
         break;
     default:
         if (key >= Key1 && key <= Key5 && State.ShowDebugView)
@@ -241,6 +265,7 @@ TNotice TGLForm::CurrentNotice() const {
 }
 
 void TGLForm::FormMouseWheel(TShiftState, std::int32_t wheelDelta, TPoint, bool& handled) {
+    PlaybackCameraTaken = Playback != nullptr;
     State.CameraZoom = static_cast<float>(State.CameraZoom + wheelDelta * ZoomPerWheelUnit);
     handled = true;
 }

@@ -232,8 +232,11 @@ TOverlayLayout LayOutOverlay(const TOverlayContent& content, std::int32_t width,
         floor = top - OverlayGap;
     };
     std::vector<std::string> bottom;
+    if (!content.Mark.empty())
+        bottom = WrapOverlayText(content.Mark, stackText, font);
     if (!content.Paused.empty())
-        bottom = WrapOverlayText(content.Paused, stackText, font);
+        for (std::string& line : WrapOverlayText(content.Paused, stackText, font))
+            bottom.push_back(std::move(line));
     for (std::string& line : NoticeLines(content.Notice, stackText, font))
         bottom.push_back(std::move(line));
     stackBlock(TextLines(bottom, left + OverlayPadding));

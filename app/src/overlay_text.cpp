@@ -103,7 +103,7 @@ std::vector<TOverlayRun> DebugLegend(const TDebugLayers& layers) {
 }
 
 TOverlayContent OverlayContent(const TProgramState& state, const TFrameFigures& figures,
-                               const TNotice& notice) {
+                               const TNotice& notice, const std::string& mark) {
     TOverlayContent content;
     if (state.ShowHelp)
         content.Help = ControlRows();
@@ -116,5 +116,6 @@ TOverlayContent OverlayContent(const TProgramState& state, const TFrameFigures& 
         content.Timeline = HistoryTimeline(state.History);
     }
     content.Notice = notice;
+    content.Mark = mark;
     return content;
 }

@@ -61,13 +61,11 @@ void ResetScene(TProgramState& state) {
 
 std::int64_t AdvanceWorld(TProgramState& state, float seconds, const TCamera& camera) {
     ContinueFromHistory(state);
-    state.HeldFigure.Update(state.World, camera);
+    if (const auto target = state.HeldFigure.NextTarget(state.World, camera))
+        ApplyWorldInput(state, {.Kind = TWorldInput::TKind::Target, .Point = *target});
     const std::int64_t before = NewtonWorldGetSubStepCount(state.World);
-    NewtonUpdate(state.World, seconds);
-    const std::int64_t ran = NewtonWorldGetSubStepCount(state.World) - before;
-    if (ran > 0)
-        state.History.Record(state.World, ran);
-    return ran;
+    ApplyWorldInput(state, {.Kind = TWorldInput::TKind::Advance, .Seconds = seconds});
+    return NewtonWorldGetSubStepCount(state.World) - before;
 }
 
 void ContinueFromHistory(TProgramState& state) {
@@ -87,7 +85,8 @@ void SetRealTime(TProgramState& state, bool realTime) {
 }
 
 void StepWorld(TProgramState& state, const TCamera& camera) {
-    state.Paused = true;
+    if (!state.Paused)
+        ApplyWorldInput(state, {.Kind = TWorldInput::TKind::Pause, .Value = 1});
     AdvanceWorld(state, kNewtonSubStep, camera);
 }
 
@@ -141,6 +140,13 @@ bool HistoryOldest(TProgramState& state) {
 bool HistoryNewest(TProgramState& state) {
     if (!state.Paused || state.History.Empty() ||
         !state.History.MoveCursor(state.History.Size() - 1))
+        return false;
+    ShowHistoryEntry(state);
+    return true;
+}
+
+bool HistoryGoTo(TProgramState& state, std::size_t index) {
+    if (!state.Paused || !state.History.MoveCursor(index))
         return false;
     ShowHistoryEntry(state);
     return true;

@@ -5,6 +5,7 @@
 #include "platform/message_box.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -118,6 +119,13 @@ void TApplication::Dispatch(TForm& mainForm, const SDL_Event& event) {
         std::uint32_t buttons = SDL_GetMouseState(nullptr, nullptr);
         buttons = down ? buttons | SDL_BUTTON(b.button) : buttons & ~SDL_BUTTON(b.button);
         Guarded([&] { handler(*button, ShiftStateOf(buttons, SDL_GetModState()), b.x, b.y); });
+        break;
+    }
+    case SDL_DROPFILE: {
+        // The name is the program's to free, whoever the event was for.
+        const std::unique_ptr<char, decltype(&SDL_free)> file(event.drop.file, SDL_free);
+        if (file && (event.drop.windowID == id || event.drop.windowID == 0) && mainForm.OnDropFile)
+            Guarded([&] { mainForm.OnDropFile(file.get()); });
         break;
     }
     case SDL_MOUSEWHEEL:

@@ -80,3 +80,7 @@ fs::path UserFolder(const TUserFolderKind& kind) {
 fs::path PicturesFolder() {
     return UserFolder(PicturesFolderKind);
 }
+
+fs::path VideosFolder() {
+    return UserFolder(VideosFolderKind);
+}

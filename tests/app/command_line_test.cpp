@@ -1,5 +1,6 @@
-// The command line: --help and --version answer without a window, no arguments or --limit N runs
-// the program, anything else is a usage error. The README's controls table is the help's.
+// The command line: --help and --version answer without a window, no arguments or --limit N and
+// a file runs the program, anything else is a usage error. The README's controls table is the
+// help's.
 #include "app/command_line.h"
 #include "app/controls.h"
 
@@ -15,15 +16,17 @@ struct TAnswer {
     std::optional<int> status;
     std::string out, err;
     std::size_t limit = 0;
+    std::string file; // to open; empty for none
 };
 
-constexpr const char* UsageLine = "Usage: vorrix [--limit N | --help | --version]";
+constexpr const char* UsageLine = "Usage: vorrix [--limit N] [FILE] | --help | --version";
 
 TAnswer Answer(std::vector<const char*> arguments,
                const std::filesystem::path& dataDirectory = "/usr/share/vorrix") {
     std::ostringstream out, err;
     const TCommandLineAnswer answer = AnswerCommandLine(arguments, out, err, dataDirectory);
-    return {answer.ExitStatus, out.str(), err.str(), answer.Options.RagDollLimit};
+    return {answer.ExitStatus, out.str(), err.str(), answer.Options.RagDollLimit,
+            answer.Options.File ? answer.Options.File->string() : ""};
 }
 
 std::string FirstLine(const std::string& text) {
@@ -46,11 +49,12 @@ TEST(CommandLine, EachArgumentGetsItsAnswerAndExitStatus) {
         {{""}, 2, "", "vorrix: unexpected argument \"\""},
         {{"--help", "extra"}, 2, "", "vorrix: unexpected argument \"extra\""},
         {{"--version", "--help"}, 2, "", "vorrix: unexpected argument \"--help\""},
-        {{"extra", "--help"}, 2, "", "vorrix: unexpected argument \"extra\""},
+        {{"extra", "--help"}, 2, "", "vorrix: unexpected argument \"--help\""},
+        {{"a.vorrix", "b.vorrix"}, 2, "", "vorrix: unexpected argument \"b.vorrix\""},
         {{"--limit", "5", "--help"}, 2, "", "vorrix: unexpected argument \"--help\""},
         {{"--help", "--limit", "5"}, 2, "", "vorrix: unexpected argument \"--limit\""},
         {{"--limit", "5", "--limit", "6"}, 2, "", "vorrix: unexpected argument \"--limit\""},
-        {{"--limit", "5", "6"}, 2, "", "vorrix: unexpected argument \"6\""},
+        {{"--limit", "5", "6", "7"}, 2, "", "vorrix: unexpected argument \"7\""},
         {{"--limit=5"}, 2, "", "vorrix: unexpected argument \"--limit=5\""},
     };
     for (const auto& c : cases) {
@@ -63,6 +67,19 @@ TEST(CommandLine, EachArgumentGetsItsAnswerAndExitStatus) {
             EXPECT_EQ(answer.err, c.errFirstLine + "\n" + UsageLine + "\n");
         }
     }
+}
+
+TEST(CommandLine, AFileNamedRunsTheProgramToOpenIt) {
+    for (const auto& arguments :
+         std::vector<std::vector<const char*>>{{"a file.vorrix"},
+                                               {"--limit", "5", "a file.vorrix"},
+                                               {"a file.vorrix", "--limit", "5"}}) {
+        const TAnswer answer = Answer(arguments);
+        EXPECT_EQ(answer.status, std::nullopt);
+        EXPECT_EQ(answer.file, "a file.vorrix");
+        EXPECT_EQ(answer.out + answer.err, "");
+    }
+    EXPECT_EQ(Answer({"--limit", "5"}).file, "");
 }
 
 TEST(CommandLine, LimitTakesAWholeNumberFrom1To1000AndRunsWithIt) {

@@ -37,6 +37,7 @@ const std::vector<std::string> kOwnLines = {"62 FpS",
 
 TOverlayContent EverythingOn() {
     TOverlayContent content;
+    content.Mark = "REC 0:12 - F9 stops";
     content.Help = AllControls();
     content.Statistics = {"Physics: 1.50 ms/frame",  "Drawing: 4.25 ms/frame",
                           "Sub-steps: 2.50/frame",   "Figures: 100 moving, 0 resting, 0 out",
@@ -210,6 +211,13 @@ TEST(OverlayLayoutTest, TheBottomBlockStaysLeftOfTheLogoAndAboveTheTimeline) {
                   ".png");
         EXPECT_EQ(text.Lines.front().front().Text.substr(0, 6), "Paused");
     }
+    // A recording's mark stands above the paused line, in the same block.
+    content.Mark = EverythingOn().Mark;
+    const TOverlayLayout layout = LayOutOverlay(content, 640, 480, font, kOwnLines);
+    ASSERT_EQ(layout.Added.Blocks.size(), 1u);
+    const TOverlayBlock& text = layout.Added.Blocks[0];
+    EXPECT_EQ(text.Lines.front().front().Text, "REC 0:12 - F9 stops");
+    EXPECT_EQ(text.Lines[1].front().Text.substr(0, 6), "Paused");
 }
 
 } // namespace

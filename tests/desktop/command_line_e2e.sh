@@ -24,13 +24,13 @@ answer() {
     [ "$(head -n1 "$tmp/err")" = "$err" ] || fail "vorrix $*: stderr begins $(head -n1 "$tmp/err")"
 }
 
-answer 0 "Usage: vorrix [--limit N | --help | --version]" "" --help
+answer 0 "Usage: vorrix [--limit N] [FILE] | --help | --version" "" --help
 grep -q '^  Escape  *quit$' "$tmp/out" || fail "--help lists no controls: $(cat "$tmp/out")"
 # The program in the build directory reads its images from the source tree's data/.
 grep -q "or else from .*/data/textures/\.$" "$tmp/out" || fail "--help: $(cat "$tmp/out")"
 answer 0 "vorrix $version" "" --version
 answer 2 "" 'vorrix: unexpected argument "--bogus"' --bogus
-[ "$(sed -n 2p "$tmp/err")" = "Usage: vorrix [--limit N | --help | --version]" ] || fail "no usage hint"
+[ "$(sed -n 2p "$tmp/err")" = "Usage: vorrix [--limit N] [FILE] | --help | --version" ] || fail "no usage hint"
 # A bad limit is told before any window would open.
 answer 2 "" 'vorrix: --limit needs a whole number from 1 to 1000, not "1001"' --limit 1001
 echo "PASS"

@@ -15,6 +15,7 @@ probe=$3
 id=org.vorrix.Vorrix
 expected_files() {
     printf '%s\n' bin/vorrix "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
+        "share/mime/packages/$id.xml" \
         share/vorrix/textures/{floor,newtonstrip,skydome}.jpg
     for size in 16 24 32 48 64 128 256; do
         echo "share/icons/hicolor/${size}x$size/apps/$id.png"

@@ -33,5 +33,7 @@ inline constexpr std::array Controls{
     TControl{"1 to 5", "with F3: its five layers on and off (its legend names them)"},
     TControl{"F11", "full screen on and off"},
     TControl{"F12", "save a screenshot in the pictures folder"},
+    TControl{"F5", "save the moment in the videos folder (vorrix FILE goes on from it)"},
+    TControl{"F9", "start and stop recording into the videos folder (vorrix FILE plays it)"},
     TControl{"Escape", "quit"},
 };

@@ -11,11 +11,22 @@
 #include "render/camera.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 
 // The bone of one of ragDolls whose body is body; null for any other body (a box).
 const TRagDollBone* FindRagDollBone(std::span<const std::unique_ptr<TRagDoll>> ragDolls,
                                     const NewtonBody* body);
+
+// The bone of one of ragDolls first met under the client pixel cursor, and where the camera's ray
+// meets it; nothing when a box in front hides it or the ray meets nothing.
+struct TPickedBone {
+    const TRagDollBone* Bone = nullptr;
+    TVector3 Point;
+};
+std::optional<TPickedBone> PickRagDollBone(NewtonWorld* world,
+                                           std::span<const std::unique_ptr<TRagDoll>> ragDolls,
+                                           const TCamera& camera, TPoint cursor);
 
 class TFigureGrab {
 public:
@@ -27,6 +38,18 @@ public:
               const TCamera& camera, TPoint cursor, bool pinned);
     // Lets go; the figure keeps its velocity.
     void Release(NewtonWorld* world);
+
+    // Takes hold of bone at point (in the world), whatever was held let go first; the target
+    // starts at point. Take does it for the bone under the cursor, a replayed input directly.
+    void Hold(NewtonWorld* world, const TRagDollBone& bone, const TVector3& point);
+    // After Hold, for the cursor to carry the target: the cursor, whether the left button is
+    // down, and the target's depth from the camera.
+    void FollowCursor(const TCamera& camera, TPoint cursor, bool pinned);
+    // The physics layer holds bone already (a restored moment) by onBone (in the bone's own
+    // frame), pulled to target: the grab's own record of it.
+    void Adopt(const TRagDollBone& bone, const TVector3& onBone, const TVector3& target);
+    // The same figure built again: the grab holds its bone, cursor, depth and pin as before.
+    void Rebind(const TRagDollBone& bone) { bone_ = &bone; }
 
     // The cursor is now at client point cursor.
     void MoveCursor(TPoint cursor) { cursor_ = cursor; }
@@ -40,6 +63,12 @@ public:
     // Before a physics step: Follow, and the physics layer told. Lets go when the physics layer
     // has (the figure left the world).
     void Update(NewtonWorld* world, const TCamera& camera);
+    // Update in two halves: the target the cursor and camera give (nothing when nothing is held,
+    // or no longer: then the grab lets go as the physics layer has), and setting it.
+    std::optional<TVector3> NextTarget(NewtonWorld* world, const TCamera& camera);
+    void SetTarget(NewtonWorld* world, const TVector3& target);
+    // Lets go when the physics layer has; true while it holds on.
+    bool CheckHeld(const NewtonWorld* world);
 
     bool Holding() const { return bone_ != nullptr; }
     const TRagDollBone* Bone() const { return bone_; }

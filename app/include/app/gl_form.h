@@ -8,6 +8,9 @@
 #include "app/overlay_layout.h"
 #include "app/program_constants.h"
 #include "app/program_state.h"
+#include "app/recording.h"
+#include "app/replay.h"
+#include "app/session_recorder.h"
 #include "platform/application.h"
 #include "platform/form.h"
 #include "render/bitmap_font.h"
@@ -18,6 +21,8 @@
 #include <SDL.h>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,6 +75,32 @@ public:
     // The overlay's added texts as the last frame laid them out.
     const TOverlayLayout& OverlayLayout() const { return overlayLayout_; }
 
+    // A file opened from the command line (or the desktop), read already: a moment goes on from
+    // where it was kept, a recording plays back from its start moment.
+    void OpenRecording(TRecording recording, const std::filesystem::path& path);
+    // A file dropped on the window: opened as OpenRecording opens it (a playback under way
+    // ends first); one that cannot be opened gets a message box naming it and the reason, and
+    // nothing changes. While recording, nothing is opened: the notice says to stop first.
+    void FormDropFile(const std::string& path);
+    // F5: the moment saved as a file in the videos folder; the notice says where.
+    void SaveMoment();
+    // F9: recording starts (a file in the videos folder, written as it goes), or stops and the
+    // file gets its name; the notice says where. Stopped also when the window closes.
+    void StartRecording();
+    void StopRecording();
+    bool Recording() const { return Recorder != nullptr; }
+    bool PlayingBack() const { return Playback != nullptr; }
+    // The overlay's line while recording or playing back; empty otherwise.
+    std::string RecordingMark() const;
+
+    std::unique_ptr<TSessionRecorder> Recorder;
+    std::int64_t RecordingStart = 0; // counter reading when recording began
+    std::unique_ptr<TReplay> Playback;
+    double PlaybackSeconds = 0;       // where the playback stands in the recording's time
+    std::int64_t PlaybackReading = 0; // counter reading of the last playback frame
+    bool PlaybackPaused = false;      // P during playback
+    bool PlaybackCameraTaken = false; // turned or zoomed during playback: until R or the end
+
     SDL_GLContext RC = nullptr;
     SDL_Window* DC = nullptr;
     std::uint32_t FontBase = 0;
@@ -93,9 +124,19 @@ private:
     // Left or Right, pressed or repeated.
     void TravelHistory(TKeyCode key, bool repeat);
     void TraceHistoryCursor() const;
+    // After a history key moved the cursor: the jump logged (a recording has it), and traced.
+    void HistoryMoved();
     // For watching from outside: "touch" when contacts come where there were none.
     void TraceFirstTouch();
     void ShowNotice(TNotice notice);
+    // The keys that act otherwise during playback; true when the key is done with.
+    bool PlaybackKey(TKeyCode key, bool repeat);
+    // The frame loop's parts for recording and playback: before drawing (the recorded frames
+    // due by now applied, the frame about to be drawn noted) and after the world advanced.
+    void RecordingBeforeDrawing(std::int64_t frameStart);
+    void RecordingAfterFrame();
+    void EndPlayback(const TNotice& notice);
+    double RecordingSeconds(std::int64_t reading) const;
 
     TApplication& application_;
     bool destroyed_ = false;

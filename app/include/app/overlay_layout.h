@@ -1,8 +1,8 @@
 // The overlay's added texts laid out in the window's pixels, from its edges and from each other,
 // whatever the window's size: the statistics (F2) at the top right, or below the overlay's own
 // lines where they would meet them; the controls (F1) in two columns below the own lines; at the
-// bottom left, clear of the logo strip, the history's timeline, the paused line and the notice,
-// and above them the debug view's legend. No two of them overlap, none overlaps the own lines or
+// bottom left, clear of the logo strip, the history's timeline, the mark of a recording or a
+// playback, the paused line and the notice, and above them the debug view's legend. No two of them overlap, none overlaps the own lines or
 // the logo, and a block that does not fit is cut at a whole line (a row of the controls at a
 // whole row). Lines too wide for the room are wrapped at spaces; a notice keeps its text first
 // and its file's path on a line of its own, shortened in its middle.
@@ -37,6 +37,7 @@ struct TOverlayContent {
     std::vector<TControlRow> Help;       // F1
     std::vector<std::string> Statistics; // F2
     std::vector<TOverlayRun> Legend;     // F3: one line of coloured runs, X from its start
+    std::string Mark;                    // while recording or playing back
     std::string Paused;                  // while paused
     TNotice Notice;
     std::optional<TOverlayBar> Timeline; // while paused: Filled and Marker; Box is laid out here

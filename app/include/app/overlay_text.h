@@ -1,7 +1,7 @@
 // What the frame loop adds to the overlay's own six lines, as LayOutOverlay places it: the
 // controls (F1), the statistics (F2), the debug view's legend (F3), and while the world is
-// paused a line and the history's timeline, and a notice (where a screenshot went, or why it
-// could not be saved). With all of these off, it adds nothing.
+// paused a line and the history's timeline, a notice (where a screenshot went, or why it
+// could not be saved), and the mark of a recording or a playback. With all of these off, it adds nothing.
 #pragma once
 
 #include "app/frame_statistics.h"
@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
+// mark: the line shown while recording or playing back, empty otherwise.
 TOverlayContent OverlayContent(const TProgramState& state, const TFrameFigures& figures,
-                               const TNotice& notice);
+                               const TNotice& notice, const std::string& mark = {});
 
 // The parts of it.
 std::vector<TControlRow> ControlRows();

@@ -10,6 +10,7 @@
 #include "app/simulation_rate.h"
 #include "app/time_factor.h"
 #include "app/world_history.h"
+#include "app/world_input.h"
 #include "physics/newton.h"
 #include "physics/ragdoll.h"
 #include "physics/static_box.h"
@@ -62,4 +63,8 @@ struct TProgramState {
         CameraRotation = HomeCameraRotation;
         CameraZoom = HomeCameraZoom;
     }
+
+    // While LoggingInputs (recording), every input ApplyWorldInput applies, in order.
+    bool LoggingInputs = false;
+    std::vector<TWorldInput> InputLog;
 };

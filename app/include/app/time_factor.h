@@ -22,6 +22,13 @@ public:
     bool Halve() { return shift_ > LowestShift ? (--shift_, true) : false; }
     bool Double() { return shift_ < HighestShift ? (++shift_, true) : false; }
 
+    // The factor as Start times 2^Shift(); SetShift returns false, and changes nothing, outside
+    // LowestShift..HighestShift.
+    int Shift() const { return shift_; }
+    bool SetShift(int shift) {
+        return shift >= LowestShift && shift <= HighestShift ? (shift_ = shift, true) : false;
+    }
+
 private:
     double start_;
     int shift_ = 0;

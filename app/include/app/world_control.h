@@ -5,6 +5,8 @@
 #pragma once
 
 #include "app/program_state.h"
+#include "app/world_input.h"
+#include "platform/cursor.h"
 #include "render/camera.h"
 
 #include <cstddef>
@@ -23,9 +25,28 @@ void TearDownScene(TProgramState& state);
 // R: the start-up scene again (BuildScene with one figure), and the history starts afresh from it.
 void ResetScene(TProgramState& state);
 
+// Applies one input to the world (see world_input.h) and, while state.LoggingInputs, appends it
+// to state.InputLog. Every change the viewer makes to the world comes through here, so the log,
+// applied again from the same moment, makes the same world. False when the input changed
+// nothing: a history step at either end or while running, a drop at the figure limit, a grab of
+// a figure or bone that is not there, a time factor out of its range.
+bool ApplyWorldInput(TProgramState& state, const TWorldInput& input);
+
+// After Left, Right, Home or End moved the history's cursor (HistoryBack, HistoryForward,
+// HistoryTravel, HistoryOldest, HistoryNewest): while state.LoggingInputs, the move as the
+// HistoryJump input that makes it again.
+void LogHistoryJump(TProgramState& state);
+
+// The right button: takes hold of the bone under cursor (a Grab input), whatever was held let go
+// first (a Release input); pinned: the left button is down. True when a bone was taken.
+bool TakeFigure(TProgramState& state, const TCamera& camera, TPoint cursor, bool pinned);
+// Lets go of the held figure (a Release input), when one is held.
+void ReleaseFigure(TProgramState& state);
+
 // Advances the world by seconds of simulated time, the held figure's target set first from the
-// camera; a change that ran sub-steps becomes the history's newest entry. From an earlier entry
-// of the history the world goes on from there (ContinueFromHistory). Returns the sub-steps run.
+// camera (a Target input, then an Advance input); a change that ran sub-steps becomes the
+// history's newest entry. From an earlier entry of the history the world goes on from there
+// (ContinueFromHistory). Returns the sub-steps run.
 std::int64_t AdvanceWorld(TProgramState& state, float seconds, const TCamera& camera);
 
 // Before anything changes the world while the history's cursor is on an earlier entry (a step,
@@ -56,6 +77,9 @@ bool HistoryTravel(TProgramState& state, int direction, double seconds);
 // the cursor is there already or while running.
 bool HistoryOldest(TProgramState& state);
 bool HistoryNewest(TProgramState& state);
+// The history's entry index while paused, as those go to it (a replayed HistoryJump). False,
+// and nothing changes, for an index beyond the history, the cursor's own, or while running.
+bool HistoryGoTo(TProgramState& state, std::size_t index);
 
 // How far a hold of Left or Right has travelled, in simulated seconds, after heldSeconds of
 // wall-clock time: slowly at first, faster the longer it is held, so that the 30 s of the

@@ -39,6 +39,8 @@ public:
                                                 TPoint mousePos, bool& handled)>;
     // The window lost the keyboard focus (another window took it, or it was minimised).
     using TNotifyEvent = std::function<void()>;
+    // A file dropped on the window from a file manager: its path.
+    using TDropFileEvent = std::function<void(const std::string& path)>;
 
     // Creates the window, hidden, GL-capable, starting SDL video on first use (it stays up for
     // the run). Raises EOSError naming SDL's reason on failure.
@@ -81,6 +83,7 @@ public:
     TMouseMoveEvent OnMouseMove;
     TMouseWheelEvent OnMouseWheel;
     TNotifyEvent OnDeactivate;
+    TDropFileEvent OnDropFile;
 
 private:
     SDL_Window* window_ = nullptr;

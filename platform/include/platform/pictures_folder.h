@@ -16,6 +16,8 @@ struct TUserFolderKind {
 
 inline constexpr TUserFolderKind PicturesFolderKind{"XDG_PICTURES_DIR", "XDG_PICTURES_DIR",
                                                     "Pictures"};
+// Where moments and recordings go.
+inline constexpr TUserFolderKind VideosFolderKind{"XDG_VIDEOS_DIR", "XDG_VIDEOS_DIR", "Videos"};
 
 // The places in order, the first that serves: the absolute folder the environment's
 // kind.Variable names; the absolute folder the kind.UserDirsKey line of
@@ -28,3 +30,5 @@ std::filesystem::path UserFolder(const TUserFolderKind& kind);
 
 // UserFolder(PicturesFolderKind).
 std::filesystem::path PicturesFolder();
+// UserFolder(VideosFolderKind).
+std::filesystem::path VideosFolder();

@@ -1,6 +1,6 @@
 // A digest of every bone matrix of a set of figures: two runs that give the same digest moved
 // every bone to the same bits. The benchmarks print it, so that a change meant to leave the
-// physics as it is can be shown to.
+// physics as it is can be shown to, and a recording closes with it.
 #pragma once
 
 #include "physics/ragdoll.h"

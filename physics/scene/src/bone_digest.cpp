@@ -1,4 +1,4 @@
-#include "bone_digest.h"
+#include "physics/bone_digest.h"
 
 #include <cstring>
 
