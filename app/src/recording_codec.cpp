@@ -30,8 +30,8 @@ constexpr std::size_t kBlockFrameBytes = 4 + 4 + 4; // tag, length, checksum
 
 constexpr std::size_t kCameraBytes = 6 * 4;
 constexpr std::size_t kMomentFixedBytes = 4 * 4 + 8 + 4 + 4 + 4 + 4 + 4 * 3 + 4 * 3 + kCameraBytes;
-constexpr std::size_t kBodyBytes = 18 * 4;
-constexpr std::size_t kFigureBytes = 4 + 4 + 4 + 4;
+constexpr std::size_t kBodyBytes = 24 * 4;
+constexpr std::size_t kFigureBytes = 4 + 4 + 4 + 12 + 4;
 constexpr std::size_t kFrameFixedBytes = 8 + kCameraBytes + 4 + 4;
 constexpr std::size_t kInputBytes = 4 + 4 + 4 + 4 + 4 * 3 + 4;
 constexpr std::size_t kEndBytes = 8 + 8;
@@ -153,6 +153,10 @@ void WriteWorldState(TByteWriter& out, const TWorldState& world) {
             out.F32(v);
         for (float v : body.Angular)
             out.F32(v);
+        for (float v : body.StillFrom)
+            out.F32(v);
+        for (float v : body.StillCornerFrom)
+            out.F32(v);
     }
     for (const auto& figure : world.RagDolls) {
         out.U8(static_cast<std::uint8_t>(figure.Phase));
@@ -160,6 +164,8 @@ void WriteWorldState(TByteWriter& out, const TWorldState& world) {
         out.Zeros(2);
         out.F32(figure.StillTime);
         out.F32(figure.StillSlowest);
+        for (float v : figure.StillVelocity)
+            out.F32(v);
         out.U32(figure.Supports);
     }
     for (std::int32_t support : world.Supports)
@@ -178,6 +184,10 @@ void ReadWorldState(TByteReader& in, TWorldState& world, std::size_t bodies, std
             v = in.F32("a body's velocity");
         for (float& v : body.Angular)
             v = in.F32("a body's angular velocity");
+        for (float& v : body.StillFrom)
+            v = in.F32("where a body's centre kept still from");
+        for (float& v : body.StillCornerFrom)
+            v = in.F32("where a body's corner kept still from");
     }
     world.RagDolls.resize(figures);
     std::size_t supportsClaimed = 0;
@@ -193,6 +203,8 @@ void ReadWorldState(TByteReader& in, TWorldState& world, std::size_t bodies, std
         in.Skip(2);
         figure.StillTime = in.F32("a figure's still time");
         figure.StillSlowest = in.F32("a figure's slowest speed");
+        for (float& v : figure.StillVelocity)
+            v = in.F32("a figure's smoothed velocity");
         figure.Supports = in.U32();
         supportsClaimed += figure.Supports;
     }

@@ -355,7 +355,7 @@ TEST_F(RecordingTest, BadFilesAreRefusedWithTheirReason) {
              PutU32(b, momentPayload + 8, 3); // three supports, none there
              Reseal(b, sample.Moment);
          },
-         "the start moment's counts (1 figures, 3 supports) do not fit its 896 bytes"},
+         "the start moment's counts (1 figures, 3 supports) do not fit its 1172 bytes"},
         {"a figure count over the limit",
          [&](auto& b) {
              PutU32(b, momentPayload, 1001);
@@ -384,7 +384,7 @@ TEST_F(RecordingTest, BadFilesAreRefusedWithTheirReason) {
          "the file claims 2147483648 frames and holds 3"},
         {"a block that claims 2 GB",
          [&](auto& b) { PutU32(b, sample.FirstFrame + 4, 0x80000000u); },
-         "a block at byte 944 claims 2147483648 bytes, more than any block holds"},
+         "a block at byte 1220 claims 2147483648 bytes, more than any block holds"},
     };
     for (const TCase& c : cases) {
         std::vector<std::uint8_t> bytes = good;
@@ -403,7 +403,7 @@ TEST_F(RecordingTest, BadFilesAreRefusedWithTheirReason) {
         }
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), before);
     }
-    EXPECT_LT(good.size(), 1300u); // the sample is the file of about 1 KB the cases spoil
+    EXPECT_LT(good.size(), 1600u); // the sample is the file of about 1.5 KB the cases spoil
     // No file to read: missing, or a folder.
     for (const auto& path : {folder / "missing.vorrix", folder}) {
         try {
