@@ -249,6 +249,25 @@ TEST_F(RecordingTest, AMomentKeptAndOpenedHasTheSameBitsAndGoesOnAlike) {
     TState opened;
     PutMoment(opened, read.Start);
     EXPECT_TRUE(SameBits(BoneMatrices(original), BoneMatrices(opened)));
+    // Everything the world carries from one sub-step to the next came back, not the poses alone.
+    TWorldState kept, back;
+    NewtonWorldGetState(original.World, kept);
+    NewtonWorldGetState(opened.World, back);
+    ASSERT_EQ(kept.Bodies.size(), back.Bodies.size());
+    EXPECT_EQ(std::memcmp(kept.Bodies.data(), back.Bodies.data(),
+                          kept.Bodies.size() * sizeof(TWorldState::TBody)),
+              0)
+        << "a body's pose, velocities or stillness did not come back";
+    ASSERT_EQ(kept.RagDolls.size(), back.RagDolls.size());
+    for (std::size_t i = 0; i < kept.RagDolls.size(); ++i) {
+        const TWorldState::TRagDoll &a = kept.RagDolls[i], &b = back.RagDolls[i];
+        EXPECT_TRUE(a.Phase == b.Phase && a.InFlight == b.InFlight && a.StillTime == b.StillTime &&
+                    a.StillSlowest == b.StillSlowest && a.StillVelocity == b.StillVelocity &&
+                    a.Supports == b.Supports)
+            << "figure " << i;
+    }
+    EXPECT_EQ(kept.Supports, back.Supports);
+    EXPECT_EQ(kept.PendingTime, back.PendingTime);
     EXPECT_EQ(read.ClosingDigest, BoneMatrixDigest(opened));
     EXPECT_EQ(UniformRandomSeed(), seed);
     EXPECT_EQ(opened.TimeFactor.Shift(), 1);
