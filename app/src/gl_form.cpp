@@ -6,13 +6,6 @@
 #include "platform/clock.h"
 #include "platform/cursor.h"
 #include "platform/gl_context.h"
-#include "render/bitmap_font.h"
-#include "render/debug_view.h"
-#include "render/fixed_gl_state.h"
-#include "render/held_marker.h"
-#include "render/overlay.h"
-#include "render/scene_pass.h"
-#include "textures/texture_loader.h"
 #include "trace.h"
 
 #include <GL/gl.h>
@@ -26,7 +19,6 @@ namespace {
 // classic frame.
 const TFormDesign GLFormDesign{ApplicationTitle, 196, 108, 640, 480, true};
 
-const std::string OverlayFontName = "MS Sans Serif";
 
 } // namespace
 
@@ -73,11 +65,8 @@ void TGLForm::FormCreate() {
     RC = CreateGLContext(DC, {.DoubleBuffer = true}, 32, 24, 0, 0, 0, 0);
     MakeGLContextCurrent(DC, RC); // current on this thread until FormDestroy
 
-    SetFixedGLState();
-
-    FontGlyphs = RasteriseFont(OverlayFontName);
-    FontBase = CompileFont(FontGlyphs);
-    FontMetrics = MeasureFont(OverlayFontName);
+    // The fixed state, the font, the textures and the sky quadric.
+    Drawing.emplace(State);
 
     // No idle event can fire before the message loop runs.
     application_.OnIdle = [this](bool& done) { ApplicationEventsIdle(done); };
@@ -89,19 +78,9 @@ void TGLForm::FormCreate() {
 
     State.PerfFrequency = QueryPerformanceFrequency();
 
-    // A file that cannot be read is reported by its reader; its name stays 0.
-    LoadTextureFile("data\\textures\\floor.jpg", State.FloorTexture);
-    LoadTextureFile("data\\textures\\newtonstrip.jpg", State.LogoTexture);
-    LoadTextureFile("data\\textures\\skydome.jpg", State.SkyTexture);
-
-    glDisable(GL_TEXTURE_2D);
-
     State.CameraHome();
 
     State.LastMousePos = GetCursorPos();
-
-    State.SkyQuadric = gluNewQuadric();
-    gluQuadricTexture(State.SkyQuadric, GL_TRUE);
     TraceLine("FormCreate ragdolls=" + std::to_string(State.RagDolls.size()));
 }
 
@@ -114,9 +93,7 @@ void TGLForm::FormDestroy() {
     StopRecording();
     Playback.reset();
 
-    if (State.SkyQuadric)
-        gluDeleteQuadric(State.SkyQuadric);
-    State.SkyQuadric = nullptr;
+    Drawing.reset(); // the sky quadric; the rest goes with the context
 
     State.HeldFigure = {}; // refers to a bone
     // Every ragdoll before the world; the array keeps its length.
@@ -142,30 +119,9 @@ TCamera TGLForm::Camera() const {
 }
 
 void TGLForm::RenderScene() {
-    ::RenderScene(State.CameraRotation, State.CameraZoom, State.SkyTexture, State.SkyQuadric,
-                  State.RagDolls, State.BoxContainer);
-    if (State.ShowDebugView)
-        RenderDebugView(State.World, State.RagDolls, EyeToScene(Camera(), {}), State.DebugLayers,
-                        debugViewMemory_);
-    if (State.HeldFigure.Holding()) {
-        // Where the cursor is now, also while the world stands still (played back: where the
-        // recording had it).
-        if (!Playback)
-            State.HeldFigure.Follow(Camera());
-        RenderHeldPoint(State.HeldFigure.HeldPoint(), State.HeldFigure.Target());
-    }
-}
-
-void TGLForm::RenderOverlay() {
-    const auto ownLines = OverlayOwnLines(FPS, State.RagDolls.size(), State.RagDollLimit);
-    overlayLayout_ =
-        LayOutOverlay(OverlayContent(State, Statistics.Shown(), CurrentNotice(), RecordingMark()),
-                      ClientWidth(), ClientHeight(), FontMetrics, ownLines);
-    // For watching from outside: the rectangles, each time they change.
-    std::string described = DescribeLayout(overlayLayout_, ClientWidth(), ClientHeight());
-    if (described != describedLayout_)
-        TraceLine(described);
-    describedLayout_ = std::move(described);
-    ::RenderOverlay(FontBase, DescriptionText, FPS, State.RagDolls.size(), State.RagDollLimit,
-                    State.LogoTexture, overlayLayout_.Added);
+    // Where the cursor is now, also while the world stands still (played back: where the
+    // recording had it).
+    if (State.HeldFigure.Holding() && !Playback)
+        State.HeldFigure.Follow(Camera());
+    Drawing->DrawWorld(Camera());
 }

@@ -7,6 +7,7 @@
 // cannot be seen draws nothing. A recording notes each frame; a playback applies the recorded
 // frames due before drawing, in place of the advance.
 #include "app/gl_form.h"
+#include "app/overlay_text.h"
 #include "app/screenshot.h"
 #include "app/world_control.h"
 #include "physics/newton_diagnostics.h"
@@ -31,20 +32,18 @@ constexpr long double MsPerSecond = 1000.0L;
 } // namespace
 
 void TGLForm::DrawFrame() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    const std::int32_t width = ClientWidth();
-    const std::int32_t height = ClientHeight();
-    glViewport(0, 0, width, height);
-    // A height of 0 gives an infinite or NaN aspect; floating-point traps are masked.
-    gluPerspective(SceneFieldOfView, static_cast<double>(width) / static_cast<double>(height),
-                   SceneNearPlane, SceneFarPlane);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    RenderScene();
-    RenderOverlay();
+    // Where the cursor is now, also while the world stands still (played back: where the
+    // recording had it).
+    if (State.HeldFigure.Holding() && !Playback)
+        State.HeldFigure.Follow(Camera());
+    const TOverlayContent content =
+        OverlayContent(State, Statistics.Shown(), CurrentNotice(), RecordingMark());
+    Drawing->Draw(ClientWidth(), ClientHeight(), FPS, &content);
+    // For watching from outside: the overlay's rectangles, each time they change.
+    std::string described = DescribeLayout(Drawing->Layout(), ClientWidth(), ClientHeight());
+    if (described != describedLayout_)
+        TraceLine(described);
+    describedLayout_ = std::move(described);
 }
 
 void TGLForm::TraceFirstTouch() {

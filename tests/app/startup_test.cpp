@@ -52,7 +52,7 @@ TEST_F(GLFormTest, StartUpOpensTheWindowAndBuildsTheScene) {
     GLfloat clear[4] = {1, 1, 1, 1};
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
     EXPECT_EQ(clear[0] + clear[1] + clear[2] + clear[3], 0.0f);
-    EXPECT_TRUE(glIsList(form->FontBase + 'A')) << "the bitmap font is built";
+    EXPECT_TRUE(glIsList(form->Drawing->FontBase() + 'A')) << "the bitmap font is built";
 }
 
 TEST_F(GLFormTest, StartUpLoadsEachImageIntoItsOwnVariable) {

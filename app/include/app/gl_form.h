@@ -3,6 +3,7 @@
 // keys among them (pause, step, time factor, reset, history, overlays, screenshot).
 #pragma once
 
+#include "app/frame_drawing.h"
 #include "app/frame_statistics.h"
 #include "app/notice.h"
 #include "app/overlay_layout.h"
@@ -13,16 +14,14 @@
 #include "app/session_recorder.h"
 #include "platform/application.h"
 #include "platform/form.h"
-#include "render/bitmap_font.h"
 #include "render/camera.h"
-#include "render/text_texture.h"
-#include "render/debug_view.h"
 
 #include <SDL.h>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,16 +63,17 @@ public:
     // The scene's camera as the state and the client area have it now.
     TCamera Camera() const;
 
-    // The frame's picture in the back buffer: viewport and perspective from the client area,
-    // buffers cleared, RenderScene, RenderOverlay. Nothing is presented and nothing moves.
+    // The frame's picture in the back buffer, drawn as a video's frames are (frame_drawing.h)
+    // at the client area's size, with the overlay's texts of this moment. Nothing is presented
+    // and nothing moves (the held point's target follows the cursor).
     void DrawFrame();
+    // The world alone, from the state's camera, as DrawFrame draws it.
     void RenderScene();
-    void RenderOverlay();
 
     // The notice the overlay shows now: the last one for ScreenshotNoticeMs, then none.
     TNotice CurrentNotice() const;
     // The overlay's added texts as the last frame laid them out.
-    const TOverlayLayout& OverlayLayout() const { return overlayLayout_; }
+    const TOverlayLayout& OverlayLayout() const { return Drawing->Layout(); }
 
     // A file opened from the command line (or the desktop), read already: a moment goes on from
     // where it was kept, a recording plays back from its start moment.
@@ -103,16 +103,13 @@ public:
 
     SDL_GLContext RC = nullptr;
     SDL_Window* DC = nullptr;
-    std::uint32_t FontBase = 0;
-    std::vector<TGlyphMask> FontGlyphs;       // what FontBase's lists draw
-    TTextTexture DescriptionText{FontGlyphs}; // the overlay's own six lines
+    std::optional<TFrameDrawing> Drawing; // what the frames draw with, from FormCreate on
     std::uint32_t LastFPSTick = 0;
     std::int32_t FrameCount = 0;
     float FPS = 0.0f;
     TFrameStatistics Statistics;           // for F2, over the same periods as FPS
     std::int64_t LastFrameStart = 0;       // counter reading when the last frame began
     std::int32_t ScreenshotsRequested = 0; // F12 presses not saved yet: one a frame
-    TFontMetrics FontMetrics;              // of the lists at FontBase
     TNotice Notice;                        // shown until NoticeUntil (tick count)
     std::uint32_t NoticeUntil = 0;
 
@@ -143,10 +140,8 @@ private:
     // What the last frame saw: the events dispatched by then and the notice it showed.
     std::uint64_t eventsAtLastFrame_ = 0;
     TNotice noticeAtLastFrame_;
-    TOverlayLayout overlayLayout_;
-    std::string describedLayout_; // as last traced
+    std::string describedLayout_; // the overlay's layout as last traced
     bool touching_ = false;       // the last frame's world had contacts
-    TDebugViewMemory debugViewMemory_;
     // The hold of Left or Right going on: which, since when (tick count), how far it went.
     TKeyCode historyHoldKey_ = 0;
     std::uint32_t historyHoldStart_ = 0;
