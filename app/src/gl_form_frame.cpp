@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr std::uint32_t FPSPeriodMs = 500;
 constexpr long double MsPerSecond = 1000.0L;
 
 } // namespace
@@ -133,7 +132,7 @@ void TGLForm::ApplicationEventsIdle(bool& done) {
 
     // Unsigned differences: the tick count's wrap after 2^32 ms changes nothing.
     std::uint32_t elapsed = GetTickCount() - LastFPSTick;
-    if (elapsed < FPSPeriodMs)
+    if (elapsed < FrameRatePeriodMs)
         return;
     elapsed = GetTickCount() - LastFPSTick;
     FPS = static_cast<float>(static_cast<long double>(FrameCount) / elapsed * MsPerSecond);

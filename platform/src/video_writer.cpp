@@ -162,9 +162,10 @@ TVideoWriter::TVideoWriter(std::filesystem::path path, std::int32_t width, std::
     if (width < 2 || height < 2 || width % 2 != 0 || height % 2 != 0)
         throw std::invalid_argument("A video's width and height are even numbers from 2, not " +
                                     std::to_string(width) + " x " + std::to_string(height));
-    if (framesPerSecond < 1 || framesPerSecond > 1000)
-        throw std::invalid_argument("A video has 1 to 1000 frames a second, not " +
-                                    std::to_string(framesPerSecond));
+    if (framesPerSecond < MinVideoFramesPerSecond || framesPerSecond > MaxVideoFramesPerSecond)
+        throw std::invalid_argument("A video has " + std::to_string(MinVideoFramesPerSecond) +
+                                    " to " + std::to_string(MaxVideoFramesPerSecond) +
+                                    " frames a second, not " + std::to_string(framesPerSecond));
     const TKindFacts& facts = FactsFor(path_);
     av_log_set_level(AV_LOG_ERROR); // the encoders' statistics are not for the user's terminal
     std::error_code ignored;

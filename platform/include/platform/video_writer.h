@@ -11,6 +11,10 @@
 #include <span>
 #include <string>
 
+// The frame rates a video can have, in frames a second.
+inline constexpr std::int32_t MinVideoFramesPerSecond = 1;
+inline constexpr std::int32_t MaxVideoFramesPerSecond = 1000;
+
 // The container and codec a file name asks for: ".mp4" H.264, ".webm" VP9, in any letter case.
 enum class TVideoKind { H264InMp4, Vp9InWebm };
 
@@ -20,9 +24,9 @@ TVideoKind VideoKindFor(const std::filesystem::path& path);
 
 class TVideoWriter {
 public:
-    // Starts writing width x height pictures (both even, at least 2) at framesPerSecond (1 to
-    // 1000) to path: checks the kind, that no file of that name exists and that the folder
-    // takes a new file, and opens the encoder. Sizes and rates outside those raise
+    // Starts writing width x height pictures (both even, at least 2) at framesPerSecond (Min- to
+    // MaxVideoFramesPerSecond) to path: checks the kind, that no file of that name exists and that
+    // the folder takes a new file, and opens the encoder. Sizes and rates outside those raise
     // std::invalid_argument; everything else EInOutError naming the file and the reason.
     TVideoWriter(std::filesystem::path path, std::int32_t width, std::int32_t height,
                  std::int32_t framesPerSecond);
