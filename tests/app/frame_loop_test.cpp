@@ -4,9 +4,11 @@
 #include "app_fixture.h"
 #include "physics/start_scene.h"
 #include "platform/checked_math.h"
-#include "window_pixels.h"
 
 #include <GL/gl.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -28,6 +30,28 @@ std::vector<TMatrix4> BoneMatrices(const std::vector<std::unique_ptr<TRagDoll>>&
             out.push_back(m);
         }
     return out;
+}
+
+// The window's pixels as the X server shows them, row by row from the top, 0xRRGGBB each. Asked
+// over the connection GL presents through, so the last swap is in.
+std::vector<std::uint32_t> WindowPixels(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return {};
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    XImage* image =
+        XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, static_cast<unsigned>(width),
+                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+    XDestroyImage(image);
+    return pixels;
 }
 
 bool SameBits(const std::vector<TMatrix4>& a, const std::vector<TMatrix4>& b) {
