@@ -42,7 +42,7 @@ const TKindFacts kKinds[] = {
      AV_CODEC_ID_H264,
      "libx264",
      "H.264 in MP4",
-     {{"preset", "fast"}, {"crf", "18"}}},
+     {{"preset", "veryfast"}, {"crf", "18"}}},
     {TVideoKind::Vp9InWebm,
      ".webm",
      "webm",
