@@ -55,9 +55,8 @@ void RunPhase(TProgramState& state, TOffscreenFrames& frames, const char* name, 
         std::filesystem::remove(writer->Finish()); // the encoder's last frames count too
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
-    std::printf("video size=%dx%d phase=%s fps=%.1f ms_per_frame=%.2f frames=%d\n",
-                frames.Width(), frames.Height(), name, count / seconds, 1000 * seconds / count,
-                count);
+    std::printf("video size=%dx%d phase=%s fps=%.1f ms_per_frame=%.2f frames=%d\n", frames.Width(),
+                frames.Height(), name, count / seconds, 1000 * seconds / count, count);
     std::fflush(stdout);
 }
 
