@@ -3,6 +3,8 @@
 #include "app/command_line.h"
 #include "app/gl_form.h"
 #include "app/recording_file.h"
+#include "app/video_arguments.h"
+#include "app/video_command.h"
 #include "platform/application.h"
 #include "platform/fp_env.h"
 #include "platform/process_memory.h"
@@ -19,6 +21,12 @@
 
 int RunVorrix(int argc, const char* const* argv) {
     const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
+    // A video is made without a window and without a display.
+    if (const auto afterName = arguments.empty() ? arguments : arguments.subspan(1);
+        AsksForVideo(afterName)) {
+        MaskFloatingPointExceptions();
+        return RunVideoCommand(afterName, std::cout, std::cerr);
+    }
     const TCommandLineAnswer answer = AnswerCommandLine(
         arguments.empty() ? arguments : arguments.subspan(1), std::cout, std::cerr);
     if (answer.ExitStatus)

@@ -88,7 +88,8 @@ TEST_F(VideoWriterTest, EachKindReadsBackAsItsFramesAtItsSizeAndRate) {
             EXPECT_EQ(video.StreamFrames, 30);
         }
         // The first frame is the first picture, within what the encoder loses.
-        const TPictureDifference d = DifferenceOf(video.FirstFrame, Picture(0));
+        ASSERT_FALSE(video.Frames.empty());
+        const TPictureDifference d = DifferenceOf(video.Frames.front(), Picture(0));
         EXPECT_LT(d.Mean, 2.0);
         EXPECT_LT(d.Largest, 24);
         std::filesystem::remove(path);

@@ -79,8 +79,8 @@ TProbedVideo ProbeVideo(const std::filesystem::path& path) {
     const std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
     const auto receive = [&] {
         while (avcodec_receive_frame(codec.get(), frame.get()) == 0) {
-            if (video.DecodedFrames++ == 0)
-                video.FirstFrame = ToRgb(*frame);
+            ++video.DecodedFrames;
+            video.Frames.push_back(ToRgb(*frame));
             av_frame_unref(frame.get());
         }
     };
@@ -100,11 +100,14 @@ TPictureDifference DifferenceOf(const std::vector<std::uint8_t>& a,
         throw std::invalid_argument("pictures of different sizes");
     TPictureDifference d;
     long long sum = 0;
+    std::size_t far = 0;
     for (std::size_t i = 0; i < a.size(); ++i) {
         const int difference = std::abs(int{a[i]} - int{b[i]});
         sum += difference;
+        far += difference > 64;
         d.Largest = std::max(d.Largest, difference);
     }
     d.Mean = static_cast<double>(sum) / static_cast<double>(a.size());
+    d.FarShare = static_cast<double>(far) / static_cast<double>(a.size());
     return d;
 }
