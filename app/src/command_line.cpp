@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 
 #include "app/controls.h"
+#include "app/program_constants.h"
+#include "app/video_arguments.h"
 
 #include <algorithm>
 #include <charconv>
@@ -38,6 +40,15 @@ void PrintHelp(std::ostream& out, const std::filesystem::path& dataDirectory) {
         << " if not given)\n"
            "  --help     show this help and exit\n"
            "  --version  show the version and exit\n";
+    out << "\nA recording made into a video, without a window or a display:\n  " << VideoUsage
+        << "\n"
+           "  frames at a fixed rate in the recording's own time, so the video runs at the\n"
+           "  speed it was seen; Ctrl+C stops it and leaves no video behind.\n"
+           "  --size WxH    the video's size, in even numbers (default: the recording's window)\n"
+           "  --fps N       frames a second (default: "
+        << DefaultVideoFramesPerSecond
+        << ")\n"
+           "  --no-overlay  the scene alone, without the texts and the logo\n";
 }
 
 // The limit a --limit value names: a whole number in decimal digits only (no sign, no

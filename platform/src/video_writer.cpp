@@ -107,6 +107,24 @@ void NameWithoutReplacing(const std::filesystem::path& temporary,
                                           : std::strerror(errno));
 }
 
+// A new empty file in path's folder, hidden, named after it: ".NAME.<pid>-<n>.part".
+std::filesystem::path CreateTemporaryBeside(const std::filesystem::path& path) {
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    for (int attempt = 1; attempt <= 1000; ++attempt) {
+        const std::filesystem::path temporary =
+            folder / ("." + path.filename().string() + "." + std::to_string(::getpid()) + "-" +
+                      std::to_string(attempt) + ".part");
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return temporary;
+        }
+        if (errno != EEXIST)
+            RaiseWriteError(path, std::strerror(errno));
+    }
+    RaiseWriteError(path, "no temporary name beside it is free");
+}
+
 } // namespace
 
 TVideoKind VideoKindFor(const std::filesystem::path& path) {
@@ -173,15 +191,10 @@ TVideoWriter::TVideoWriter(std::filesystem::path path, std::int32_t width, std::
         std::filesystem::file_type::not_found)
         RaiseWriteError(path_, "a file of that name exists; it is left as it is");
 
-    // Beside the final name, hidden, made exclusively so nothing else is overwritten.
+    // Beside the final name, hidden, made exclusively so nothing else is overwritten, with the
+    // permissions a new file gets.
     TEncoder& e = *encoder_;
-    const std::filesystem::path folder = path_.has_parent_path() ? path_.parent_path() : ".";
-    std::string pattern = (folder / ("." + path_.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        RaiseWriteError(path_, std::strerror(errno));
-    ::close(fd);
-    e.Temporary = pattern;
+    e.Temporary = CreateTemporaryBeside(path_);
 
     if (const int made =
             avformat_alloc_output_context2(&e.Format, nullptr, facts.Muxer, e.Temporary.c_str());

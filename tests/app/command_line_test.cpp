@@ -3,6 +3,7 @@
 // help's.
 #include "app/command_line.h"
 #include "app/controls.h"
+#include "app/video_arguments.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -128,7 +129,7 @@ TEST(CommandLine, LimitTakesAWholeNumberFrom1To1000AndRunsWithIt) {
     EXPECT_EQ(Answer({}).limit, 100u);
 }
 
-TEST(CommandLine, HelpListsEveryControlAndWhereImagesAreRead) {
+TEST(CommandLine, HelpListsEveryControlWhereImagesAreReadAndHowVideosAreMade) {
     const TAnswer installed = Answer({"--help"});
     for (const TControl& control : Controls) {
         const auto at = installed.out.find("  " + std::string(control.Input) + " ");
@@ -145,6 +146,8 @@ TEST(CommandLine, HelpListsEveryControlAndWhereImagesAreRead) {
     EXPECT_NE(installed.out.find("  --limit N  let Enter drop figures until there are N (1 to "
                                  "1000; 100 if not given)\n"),
               std::string::npos)
+        << installed.out;
+    EXPECT_NE(installed.out.find("\n  " + std::string(VideoUsage) + "\n"), std::string::npos)
         << installed.out;
 
     const TAnswer uninstalled = Answer({"--help"}, {});

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -76,6 +77,10 @@ TEST_F(VideoWriterTest, EachKindReadsBackAsItsFramesAtItsSizeAndRate) {
         EXPECT_EQ(writer.FramesWritten(), 30);
         EXPECT_EQ(writer.Finish(), path);
         EXPECT_EQ(Names(), std::vector<std::string>{kind.name}) << "no temporary file is left";
+        // The permissions any new file gets, as a video shared with others needs.
+        const ::mode_t mask = ::umask(0);
+        ::umask(mask);
+        EXPECT_EQ(static_cast<::mode_t>(std::filesystem::status(path).permissions()), 0666 & ~mask);
 
         const TProbedVideo video = ProbeVideo(path);
         EXPECT_EQ(video.Container, kind.container);
