@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::int32_t kLargestSide = 16384;
+constexpr std::int32_t kLargestSide = 8192; // 8K: what H.264 and VP9 players take
 
 [[noreturn]] void Refuse(const std::string& why) {
     throw EVideoUsageError(why);

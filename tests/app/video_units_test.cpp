@@ -126,7 +126,7 @@ TEST(VideoArguments, TheVideoTheRecordingAndTheOptionsInAnyOrder) {
 
 TEST(VideoArguments, WhatDoesNotSayWhichVideoIsToldInOneLine) {
     const std::string sizes =
-        "--size wants WIDTHxHEIGHT, two even numbers from 2 to 16384 (such as 1920x1080), not ";
+        "--size wants WIDTHxHEIGHT, two even numbers from 2 to 8192 (such as 1920x1080), not ";
     const std::string rates = "--fps wants a whole number of frames a second from 1 to 1000, not ";
     const struct {
         std::vector<const char*> arguments;
@@ -142,7 +142,7 @@ TEST(VideoArguments, WhatDoesNotSayWhichVideoIsToldInOneLine) {
         {{"--video", "out.mp4", "a.vorrix", "--size", "1920"}, sizes + "\"1920\""},
         {{"--video", "out.mp4", "a.vorrix", "--size", "641x480"}, sizes + "\"641x480\""},
         {{"--video", "out.mp4", "a.vorrix", "--size", "0x0"}, sizes + "\"0x0\""},
-        {{"--video", "out.mp4", "a.vorrix", "--size", "32768x480"}, sizes + "\"32768x480\""},
+        {{"--video", "out.mp4", "a.vorrix", "--size", "8194x480"}, sizes + "\"8194x480\""},
         {{"--video", "out.mp4", "a.vorrix", "--size", "640x480px"}, sizes + "\"640x480px\""},
         {{"--video", "out.mp4", "a.vorrix", "--fps", "0"}, rates + "\"0\""},
         {{"--video", "out.mp4", "a.vorrix", "--fps", "29.97"}, rates + "\"29.97\""},

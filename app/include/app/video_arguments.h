@@ -37,5 +37,5 @@ bool AsksForVideo(std::span<const char* const> arguments);
 
 // The arguments of a command line that AsksForVideo. Raises EVideoUsageError for a missing OUT
 // or FILE, one argument too many, an option it does not know, --size that is not two even
-// numbers from 2 to 16384 joined by x, and --fps outside the rates a video can have.
+// numbers from 2 to 8192 joined by x, and --fps outside the rates a video can have.
 TVideoArguments ParseVideoArguments(std::span<const char* const> arguments);
