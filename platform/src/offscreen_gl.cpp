@@ -7,7 +7,6 @@
 #include <GL/gl.h>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -39,39 +38,25 @@ bool HasExtension(const char* extensions, const char* name) {
     return false;
 }
 
-// One surfaceless display serves every offscreen context of the process: EGL hands out the
-// same display each time, and terminating it would end every context made on it, so it is
-// initialised with the first context and terminated with the last.
-class TSurfacelessDisplay {
-public:
-    static EGLDisplay Acquire() {
-        const std::lock_guard lock(mutex_);
-        if (users_ == 0) {
-            if (!HasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS),
-                              "EGL_MESA_platform_surfaceless"))
-                throw EOSError("Cannot draw offscreen: EGL has no surfaceless platform "
-                               "(EGL_MESA_platform_surfaceless, Mesa's libEGL)");
-            display_ =
-                eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-            if (display_ == EGL_NO_DISPLAY)
-                RaiseEGLError("eglGetPlatformDisplay (surfaceless)");
-            if (!eglInitialize(display_, nullptr, nullptr))
-                RaiseEGLError("eglInitialize (surfaceless)");
-        }
-        ++users_;
-        return display_;
-    }
-    static void Release() {
-        const std::lock_guard lock(mutex_);
-        if (--users_ == 0)
-            eglTerminate(display_);
-    }
-
-private:
-    static inline std::mutex mutex_;
-    static inline int users_ = 0;
-    static inline EGLDisplay display_ = EGL_NO_DISPLAY;
-};
+// The surfaceless display, the same for every offscreen context of the process: initialised on
+// first use and kept until the process ends, as a window's GL driver is (terminating it unloads
+// Mesa's driver, whose own state is freed only at exit).
+EGLDisplay SurfacelessDisplay() {
+    static const EGLDisplay display = [] {
+        if (!HasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS),
+                          "EGL_MESA_platform_surfaceless"))
+            throw EOSError("Cannot draw offscreen: EGL has no surfaceless platform "
+                           "(EGL_MESA_platform_surfaceless, Mesa's libEGL)");
+        const EGLDisplay made =
+            eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (made == EGL_NO_DISPLAY)
+            RaiseEGLError("eglGetPlatformDisplay (surfaceless)");
+        if (!eglInitialize(made, nullptr, nullptr))
+            RaiseEGLError("eglInitialize (surfaceless)");
+        return made;
+    }();
+    return display;
+}
 
 // The window's format: 8 bits for each of red, green and blue and none for alpha (the format a
 // desktop's 24-bit visual has, which the GL driver draws with its own fast paths), and a 32-bit
@@ -131,8 +116,6 @@ struct TOffscreenGL::TEGLObjects {
             eglDestroyContext(Display, Context);
         if (Surface != EGL_NO_SURFACE)
             eglDestroySurface(Display, Surface);
-        if (Display != EGL_NO_DISPLAY)
-            TSurfacelessDisplay::Release();
     }
 };
 
@@ -142,7 +125,7 @@ TOffscreenGL::TOffscreenGL(std::int32_t width, std::int32_t height)
         throw std::invalid_argument("An offscreen picture needs a positive width and height, not " +
                                     SizeText(width, height));
     TEGLObjects& egl = *egl_;
-    egl.Display = TSurfacelessDisplay::Acquire();
+    egl.Display = SurfacelessDisplay();
     // The desktop API, whose default context is the compatibility profile with the fixed
     // function pipeline.
     if (!eglBindAPI(EGL_OPENGL_API))
