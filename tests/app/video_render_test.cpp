@@ -73,6 +73,8 @@ protected:
                 const std::vector<TOverlayText> added = AddedOverlayText(live, {}, {});
                 pictures_.push_back(window.Draw(TFrameOverlay{frameRates[frame], added}));
             }
+            if (frame == 0)
+                worldAlone_ = window.Draw(std::nullopt);
             AdvanceWorld(live, kNewtonSubStep, camera);
             recorder.EndFrame();
             if (frame % 45 == 20)
@@ -113,6 +115,7 @@ protected:
         ("vorrix-video-test-" + std::to_string(::getpid()));
     static inline std::filesystem::path recording_;
     static inline std::vector<std::vector<std::uint8_t>> pictures_;
+    static inline std::vector<std::uint8_t> worldAlone_; // the first frame without the overlay
 };
 
 // The program's video as FFmpeg reads it: 30 frames of 320 x 240 at 10 a second, each the
@@ -154,6 +157,20 @@ TEST_F(VideoRenderTest, AThreeSecondRecordingAtTenFramesASecondIsThirtyFramesOfI
     EXPECT_EQ(told.size(), 30u);
     EXPECT_EQ(told.back(), 30);
     ExpectTheThreeSecondVideo(video.Path, pictures_);
+}
+
+TEST_F(VideoRenderTest, WithoutTheOverlayTheVideoIsTheWorldAlone) {
+    TVideoArguments arguments = Arguments("world.webm");
+    arguments.Overlay = false;
+    const std::atomic<bool> stop{false};
+    const TProbedVideo video = ProbeVideo(RenderVideo(arguments, {}, stop).Path);
+    EXPECT_EQ(video.Codec, "vp9");
+    ASSERT_EQ(video.Frames.size(), 30u);
+    const TPictureDifference alone = DifferenceOf(video.Frames[0], worldAlone_);
+    EXPECT_LT(alone.Mean, 3.0);
+    EXPECT_LT(alone.FarShare, 0.002);
+    EXPECT_GT(DifferenceOf(video.Frames[0], pictures_[0]).FarShare, 0.002)
+        << "the texts and the logo are not there";
 }
 
 TEST_F(VideoRenderTest, AStoppedVideoLeavesNothingBehind) {

@@ -2,6 +2,7 @@
 // window showed, the progress line and the command line.
 #include "app/video_arguments.h"
 #include "app/video_progress.h"
+#include "app/video_render.h"
 #include "app/video_timing.h"
 
 #include <gtest/gtest.h>
@@ -150,4 +151,33 @@ TEST(VideoArguments, WhatDoesNotSayWhichVideoIsToldInOneLine) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(UsageErrorOf(c.arguments), c.message);
+}
+
+TEST(VideoArguments, TheSizeIsTheRecordingsWindowRoundedDownToEvenUnlessGiven) {
+    const auto recordedAt = [](std::int32_t width, std::int32_t height) {
+        TRecording recording;
+        recording.Start.Camera = {{45, 45, 0}, -30, width, height};
+        return recording;
+    };
+    TVideoArguments arguments;
+    arguments.Recording = "a.vorrix";
+    const struct {
+        std::int32_t width, height, videoWidth, videoHeight;
+    } cases[] = {{640, 480, 640, 480}, {641, 481, 640, 480}, {1921, 1080, 1920, 1080}};
+    for (const auto& c : cases) {
+        const TVideoSize size = VideoSizeFor(arguments, recordedAt(c.width, c.height));
+        EXPECT_EQ(size.Width, c.videoWidth) << c.width;
+        EXPECT_EQ(size.Height, c.videoHeight) << c.height;
+    }
+    try {
+        VideoSizeFor(arguments, recordedAt(1, 480));
+        ADD_FAILURE() << "a window 1 pixel wide makes no video";
+    } catch (const EVideoInputError& error) {
+        EXPECT_STREQ(error.what(), "\"a.vorrix\": its window was 1 x 480, too small for a video: "
+                                   "give one with --size");
+    }
+    arguments.Size = TVideoSize{1920, 1080};
+    const TVideoSize given = VideoSizeFor(arguments, recordedAt(641, 481));
+    EXPECT_EQ(given.Width, 1920);
+    EXPECT_EQ(given.Height, 1080);
 }
