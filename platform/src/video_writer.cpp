@@ -1,6 +1,7 @@
 #include "platform/video_writer.h"
 
 #include "platform/file_read.h"
+#include "platform/new_file.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -17,6 +18,7 @@ extern "C" {
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -90,41 +92,6 @@ const TKindFacts& FactsFor(const std::filesystem::path& path) {
                           "in neither");
 }
 
-// Gives temporary its final name, never over a file of that name; the hard-link way where
-// the file system cannot rename without replacing.
-void NameWithoutReplacing(const std::filesystem::path& temporary,
-                          const std::filesystem::path& path) {
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
-        return;
-    if (errno == EINVAL || errno == ENOSYS) {
-        if (::link(temporary.c_str(), path.c_str()) == 0) {
-            ::unlink(temporary.c_str());
-            return;
-        }
-    }
-    RaiseWriteError(path, errno == EEXIST ? "a file of that name appeared while the video was "
-                                            "written; it is left as it is"
-                                          : std::strerror(errno));
-}
-
-// A new empty file in path's folder, hidden, named after it: ".NAME.<pid>-<n>.part".
-std::filesystem::path CreateTemporaryBeside(const std::filesystem::path& path) {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    for (int attempt = 1; attempt <= 1000; ++attempt) {
-        const std::filesystem::path temporary =
-            folder / ("." + path.filename().string() + "." + std::to_string(::getpid()) + "-" +
-                      std::to_string(attempt) + ".part");
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return temporary;
-        }
-        if (errno != EEXIST)
-            RaiseWriteError(path, std::strerror(errno));
-    }
-    RaiseWriteError(path, "no temporary name beside it is free");
-}
-
 } // namespace
 
 TVideoKind VideoKindFor(const std::filesystem::path& path) {
@@ -132,7 +99,8 @@ TVideoKind VideoKindFor(const std::filesystem::path& path) {
 }
 
 struct TVideoWriter::TEncoder {
-    std::filesystem::path Temporary;
+    // Written by name: the encoder's own output opens the temporary file.
+    std::optional<TNewFile> File;
     AVFormatContext* Format = nullptr;
     AVCodecContext* Codec = nullptr;
     AVStream* Stream = nullptr;
@@ -151,8 +119,6 @@ struct TVideoWriter::TEncoder {
                 avio_closep(&Format->pb);
             avformat_free_context(Format);
         }
-        if (!Finished && !Temporary.empty())
-            ::unlink(Temporary.c_str());
     }
 
     // Hands every packet the encoder has ready to the muxer; false once the encoder is drained.
@@ -191,13 +157,15 @@ TVideoWriter::TVideoWriter(std::filesystem::path path, std::int32_t width, std::
         std::filesystem::file_type::not_found)
         RaiseWriteError(path_, "a file of that name exists; it is left as it is");
 
-    // Beside the final name, hidden, made exclusively so nothing else is overwritten, with the
-    // permissions a new file gets.
+    // Under a temporary name beside the final one until it is complete.
     TEncoder& e = *encoder_;
-    e.Temporary = CreateTemporaryBeside(path_);
+    e.File.emplace(path_.has_parent_path() ? path_.parent_path() : ".", path_.stem().string(),
+                   path_.extension().string());
+    e.File->Close();
+    const std::string temporary = e.File->TemporaryPath().string();
 
     if (const int made =
-            avformat_alloc_output_context2(&e.Format, nullptr, facts.Muxer, e.Temporary.c_str());
+            avformat_alloc_output_context2(&e.Format, nullptr, facts.Muxer, temporary.c_str());
         made < 0)
         RaiseWriteError(path_, "no " + std::string(facts.Muxer) + " muxer: " + FFmpegText(made));
     const AVCodec* codec = FindEncoder(facts);
@@ -234,7 +202,7 @@ TVideoWriter::TVideoWriter(std::filesystem::path path, std::int32_t width, std::
     e.Stream->time_base = e.Codec->time_base;
     e.Stream->avg_frame_rate = e.Codec->framerate;
 
-    if (const int opened_file = avio_open(&e.Format->pb, e.Temporary.c_str(), AVIO_FLAG_WRITE);
+    if (const int opened_file = avio_open(&e.Format->pb, temporary.c_str(), AVIO_FLAG_WRITE);
         opened_file < 0)
         RaiseWriteError(path_, FFmpegText(opened_file));
     AVDictionary* muxerOptions = nullptr;
@@ -295,7 +263,15 @@ std::filesystem::path TVideoWriter::Finish() {
     // Everything is on the disk (or a full disk shows) only once the file is closed.
     if (const int closed = avio_closep(&e.Format->pb); closed < 0)
         RaiseWriteError(path_, FFmpegText(closed));
-    NameWithoutReplacing(e.Temporary, path_);
+    // On the disk before it takes its name, as every new file is.
+    const int fd = ::open(e.File->TemporaryPath().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        RaiseWriteError(path_, std::strerror(error));
+    }
+    ::close(fd);
     e.Finished = true;
-    return path_;
+    return e.File->Commit();
 }

@@ -129,18 +129,16 @@ TEST_F(VideoWriterTest, AnExistingFileIsNeverReplaced) {
                   "\": a file of that name exists; it is left as "
                   "it is");
 
-    // One that appears while the video is written stays too, and the video goes.
+    // One that appears while the video is written stays too, and the video takes the next name.
     const std::filesystem::path later = folder / "later.webm";
     {
         TVideoWriter writer(later, kWidth, kHeight, 10);
         writer.AddFrame(Picture(0));
         std::ofstream(later) << "theirs";
-        EXPECT_EQ(WriteErrorOf([&] { writer.Finish(); }),
-                  "Cannot write \"" + later.string() +
-                      "\": a file of that name appeared while the video was written; it is left "
-                      "as it is");
+        EXPECT_EQ(writer.Finish(), folder / "later-2.webm");
     }
-    EXPECT_EQ(Names(), (std::vector<std::string>{"clip.mp4", "later.webm"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"clip.mp4", "later-2.webm", "later.webm"}));
+    EXPECT_EQ(ProbeVideo(folder / "later-2.webm").DecodedFrames, 1);
     EXPECT_EQ(ReadWholeFile(path.string(), 100), (std::vector<std::uint8_t>{'m', 'i', 'n', 'e'}));
     EXPECT_EQ(ReadWholeFile(later.string(), 100).size(), 6u);
 }

@@ -1,8 +1,8 @@
 // Writing a video file with FFmpeg's libraries: RGB pictures of one size at a fixed frame rate,
 // turned into 4:2:0 YUV (BT.709, limited range, tagged so) and encoded as H.264 in MP4 or VP9 in
 // WebM, as the file's name ends. The file is written under a temporary name in the same folder
-// and takes its own name only once complete, never over a file that is there: a writer that is
-// abandoned (an error, Ctrl+C) leaves nothing behind.
+// and takes its own name only once complete, never over a file that is there (new_file.h): a
+// writer that is abandoned (an error, Ctrl+C) leaves nothing behind.
 #pragma once
 
 #include <cstdint>
@@ -39,8 +39,9 @@ public:
     // of another size raise std::invalid_argument; an encoder or disk error EInOutError.
     void AddFrame(std::span<const std::uint8_t> rgb);
 
-    // Drains the encoder, completes the file and gives it its name. Returns that name. A file
-    // that appeared under the name meanwhile is not replaced: EInOutError, and the video goes.
+    // Drains the encoder, completes the file and gives it its name. Returns that name: the one
+    // asked for, or, when a file took it meanwhile (which stays as it is), the first free one of
+    // stem-2.ext, stem-3.ext, ...
     std::filesystem::path Finish();
 
     std::int64_t FramesWritten() const { return frames_; }
