@@ -273,5 +273,7 @@ std::filesystem::path TVideoWriter::Finish() {
     }
     ::close(fd);
     e.Finished = true;
-    return e.File->Commit();
+    const std::filesystem::path written = e.File->Commit();
+    // Named as it was asked for: a bare name stays bare.
+    return path_.has_parent_path() ? written : written.filename();
 }

@@ -143,6 +143,18 @@ TEST_F(VideoWriterTest, AnExistingFileIsNeverReplaced) {
     EXPECT_EQ(ReadWholeFile(later.string(), 100).size(), 6u);
 }
 
+TEST_F(VideoWriterTest, ABareNameIsWrittenInTheWorkingFolderAndToldAsGiven) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    {
+        TVideoWriter writer("bare.mp4", kWidth, kHeight, 10);
+        writer.AddFrame(Picture(0));
+        EXPECT_EQ(writer.Finish(), "bare.mp4");
+    }
+    std::filesystem::current_path(before);
+    EXPECT_EQ(Names(), std::vector<std::string>{"bare.mp4"});
+}
+
 TEST_F(VideoWriterTest, AVideoAbandonedBeforeItsEndLeavesNoFile) {
     {
         TVideoWriter writer(folder / "clip.mp4", kWidth, kHeight, 10);
