@@ -21,14 +21,16 @@ extern "C" void RequestStop(int) {
     stopRequested.store(true);
 }
 
-// SIGINT and SIGTERM ask the video to stop for as long as this lives; the handlers before are
-// put back afterwards.
+// SIGINT and SIGTERM ask the video to stop for as long as this lives, the first time: a second
+// one ends the program at once, should the stop not come. The handlers before are put back
+// afterwards.
 class TStopOnSignals {
 public:
     TStopOnSignals() {
         stopRequested.store(false);
         struct sigaction action {};
         action.sa_handler = RequestStop;
+        action.sa_flags = SA_RESETHAND;
         sigemptyset(&action.sa_mask);
         sigaction(SIGINT, &action, &interrupt_);
         sigaction(SIGTERM, &action, &terminate_);
