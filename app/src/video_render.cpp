@@ -96,16 +96,21 @@ TRenderedVideo RenderVideo(const TVideoArguments& arguments, const TVideoProgres
         const std::size_t shown = replay.FramesApplied();
         AsInputError(arguments.Recording, [&] { return replay.NextFrame(state); });
         // Every video frame whose moment falls before the next recorded frame began shows this
-        // one; the last recorded frame takes the rest.
+        // one (drawn once: a window that drew slowly gives the video the same picture again); the
+        // last recorded frame takes the rest.
         const double next =
             shown + 1 < starts.size() ? starts[shown + 1] : std::numeric_limits<double>::infinity();
+        std::vector<std::uint8_t> picture;
         while (done < total && VideoFrameTime(done, arguments.FramesPerSecond) < next) {
             if (stop.load())
                 throw EVideoStopped();
-            const std::vector<TOverlayText> added = AddedOverlayText(state, {}, {});
-            writer->AddFrame(frames.Draw(
-                arguments.Overlay ? std::optional<TFrameOverlay>({frameRates[shown], added})
-                                  : std::nullopt));
+            if (picture.empty()) {
+                const std::vector<TOverlayText> added = AddedOverlayText(state, {}, {});
+                picture = frames.Draw(arguments.Overlay
+                                          ? std::optional<TFrameOverlay>({frameRates[shown], added})
+                                          : std::nullopt);
+            }
+            writer->AddFrame(picture);
             ++done;
             if (progress)
                 progress(done, total);

@@ -83,13 +83,48 @@ protected:
             live.CameraRotation = camera.Rotation;
         }
         recording_ = recorder.Stop(3.0, camera);
+        RecordSlowWindow();
+    }
+
+    // 2 s of a window that drew 5 frames a second, the camera turning 10 degrees a frame, and
+    // the picture of each frame.
+    static void RecordSlowWindow() {
+        TState live;
+        TOffscreenFrames window(live, kCamera.Width, kCamera.Height);
+        TCamera camera = kCamera;
+        live.CameraRotation = camera.Rotation;
+        live.CameraZoom = camera.Zoom;
+        TSessionRecorder recorder(live, camera, folder_, "slow");
+        std::vector<double> starts;
+        for (int frame = 0; frame < 10; ++frame)
+            starts.push_back(frame / 5.0);
+        const std::vector<float> frameRates = RecordedFrameRates(starts);
+        for (int frame = 0; frame < 10; ++frame) {
+            recorder.BeginFrame(starts[frame], camera);
+            const std::vector<TOverlayText> added = AddedOverlayText(live, {}, {});
+            slowPictures_.push_back(window.Draw(TFrameOverlay{frameRates[frame], added}));
+            AdvanceWorld(live, 12 * kNewtonSubStep, camera);
+            recorder.EndFrame();
+            camera.Rotation.y += 10.0f;
+            live.CameraRotation = camera.Rotation;
+        }
+        slowRecording_ = recorder.Stop(2.0, camera);
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
 
     ~VideoRenderTest() override {
         for (const std::string& name : Names(folder_))
-            if (folder_ / name != recording_)
+            if (folder_ / name != recording_ && folder_ / name != slowRecording_)
                 std::filesystem::remove(folder_ / name);
+    }
+
+    // The names in the folder besides the two recordings.
+    static std::vector<std::string> Made() {
+        std::vector<std::string> made;
+        for (const std::string& name : Names(folder_))
+            if (folder_ / name != recording_ && folder_ / name != slowRecording_)
+                made.push_back(name);
+        return made;
     }
 
     TVideoArguments Arguments(const std::string& video) const {
@@ -116,6 +151,8 @@ protected:
     static inline std::filesystem::path recording_;
     static inline std::vector<std::vector<std::uint8_t>> pictures_;
     static inline std::vector<std::uint8_t> worldAlone_; // the first frame without the overlay
+    static inline std::filesystem::path slowRecording_;
+    static inline std::vector<std::vector<std::uint8_t>> slowPictures_;
 };
 
 // The program's video as FFmpeg reads it: 30 frames of 320 x 240 at 10 a second, each the
@@ -159,6 +196,20 @@ TEST_F(VideoRenderTest, AThreeSecondRecordingAtTenFramesASecondIsThirtyFramesOfI
     ExpectTheThreeSecondVideo(video.Path, pictures_);
 }
 
+TEST_F(VideoRenderTest, AWindowThatDrewSlowlyGivesEachPictureForAsLongAsItWasShown) {
+    TVideoArguments arguments = Arguments("slow.mp4");
+    arguments.Recording = slowRecording_;
+    const std::atomic<bool> stop{false};
+    const TProbedVideo video = ProbeVideo(RenderVideo(arguments, {}, stop).Path);
+    // 10 frames at 5 a second, the last at 1.8 s: 19 video frames at 10 a second.
+    ASSERT_EQ(video.Frames.size(), 19u);
+    for (std::size_t k = 0; k < video.Frames.size(); ++k) {
+        const TPictureDifference d = DifferenceOf(video.Frames[k], slowPictures_[k / 2]);
+        EXPECT_LT(d.Mean, 3.0) << "frame " << k;
+        EXPECT_LT(d.FarShare, 0.002) << "frame " << k;
+    }
+}
+
 TEST_F(VideoRenderTest, WithoutTheOverlayTheVideoIsTheWorldAlone) {
     TVideoArguments arguments = Arguments("world.webm");
     arguments.Overlay = false;
@@ -180,7 +231,7 @@ TEST_F(VideoRenderTest, AStoppedVideoLeavesNothingBehind) {
             stop.store(true);
     };
     EXPECT_THROW(RenderVideo(Arguments("stopped.mp4"), stopAfterFive, stop), EVideoStopped);
-    EXPECT_EQ(Names(folder_), std::vector<std::string>{recording_.filename().string()});
+    EXPECT_TRUE(Made().empty());
 }
 
 TEST_F(VideoRenderTest, RecordingsAndNamesItCannotUseAreToldInOneLineAndTouchNothing) {
@@ -247,7 +298,7 @@ TEST_F(VideoRenderTest, TheProgramMakesTheVideoWithoutADisplayAndStopsCleanlyOnC
         if (interrupt) {
             // Once it has started writing (its temporary file is there), Ctrl+C.
             const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            while (Names(folder_).size() < 2 && std::chrono::steady_clock::now() < giveUp)
+            while (Made().empty() && std::chrono::steady_clock::now() < giveUp)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             ::kill(child, SIGINT);
         }
@@ -262,5 +313,5 @@ TEST_F(VideoRenderTest, TheProgramMakesTheVideoWithoutADisplayAndStopsCleanlyOnC
 
     // At 60 a second and 1280 x 720 the video takes long enough to be stopped half-way.
     EXPECT_EQ(run({"--video", video, recording_.string(), "--size", "1280x720"}, true), 130);
-    EXPECT_EQ(Names(folder_), std::vector<std::string>{recording_.filename().string()});
+    EXPECT_TRUE(Made().empty());
 }
