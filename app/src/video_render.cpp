@@ -25,11 +25,12 @@ TRecording ReadRecording(const std::filesystem::path& path) {
     try {
         recording = ReadRecordingFile(path);
     } catch (const ERecordingFileError& error) {
-        throw EVideoInputError(error.what());
+        // As the window's program says it.
+        throw EVideoInputError("cannot open \"" + error.Path().string() + "\": " + error.Reason());
     }
     if (recording.Frames.empty())
         throw EVideoInputError("\"" + path.string() +
-                               "\": a moment, not a recording: it has no frames to make a video "
+                               "\" is a moment, not a recording: it has no frames to make a video "
                                "of");
     return recording;
 }
@@ -39,9 +40,9 @@ template <typename F> auto AsInputError(const std::filesystem::path& path, F&& s
     try {
         return step();
     } catch (const std::invalid_argument& error) {
-        throw EVideoInputError("\"" + path.string() + "\": " + error.what());
+        throw EVideoInputError("cannot play \"" + path.string() + "\": " + error.what());
     } catch (const std::runtime_error& error) {
-        throw EVideoInputError("\"" + path.string() + "\": " + error.what());
+        throw EVideoInputError("cannot play \"" + path.string() + "\": " + error.what());
     }
 }
 

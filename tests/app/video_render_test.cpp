@@ -257,9 +257,10 @@ TEST_F(VideoRenderTest, RecordingsAndNamesItCannotUseAreToldInOneLineAndTouchNot
         std::string message;
     } cases[] = {
         {with(folder_ / "missing.vorrix", "a.mp4"),
-         quoted(folder_ / "missing.vorrix") + "there is no such file"},
-        {with(moment, "a.mp4"),
-         quoted(moment) + "a moment, not a recording: it has no frames to make a video of"},
+         "cannot open " + quoted(folder_ / "missing.vorrix") + "there is no such file"},
+        {with(moment, "a.mp4"), "\"" + moment.string() +
+                                    "\" is a moment, not a recording: it has no frames to make a "
+                                    "video of"},
         {with(recording_, "a.avi"),
          "Cannot write " + quoted(folder_ / "a.avi") +
              "videos are written as .mp4 (H.264) or .webm (VP9); the name ends in neither"},
@@ -269,7 +270,7 @@ TEST_F(VideoRenderTest, RecordingsAndNamesItCannotUseAreToldInOneLineAndTouchNot
     for (const auto& c : cases)
         EXPECT_EQ(InputErrorOf(c.arguments), c.message);
     const std::string notAFile = InputErrorOf(with(notVorrix, "a.mp4"));
-    EXPECT_TRUE(notAFile.starts_with(quoted(notVorrix))) << notAFile;
+    EXPECT_TRUE(notAFile.starts_with("cannot open " + quoted(notVorrix))) << notAFile;
     EXPECT_EQ(Names(folder_), before);
     std::ifstream mine(taken);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(mine), {}), "mine");
@@ -279,7 +280,7 @@ TEST_F(VideoRenderTest, RecordingsAndNamesItCannotUseAreToldInOneLineAndTouchNot
     const std::string missing = (folder_ / "missing.vorrix").string();
     const char* arguments[] = {"--video", "b.mp4", missing.c_str()};
     EXPECT_EQ(RunVideoCommand(arguments, out, err), 2);
-    EXPECT_EQ(err.str(), "vorrix: \"" + missing + "\": there is no such file\n");
+    EXPECT_EQ(err.str(), "vorrix: cannot open \"" + missing + "\": there is no such file\n");
     EXPECT_EQ(out.str(), "");
 }
 
