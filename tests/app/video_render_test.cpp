@@ -252,12 +252,21 @@ TEST_F(VideoRenderTest, RecordingsAndNamesItCannotUseAreToldInOneLineAndTouchNot
     const auto quoted = [](const std::filesystem::path& path) {
         return "\"" + path.string() + "\": ";
     };
+    // The reader's own reason, as vorrix FILE says it.
+    const auto cannotOpen = [&](const std::filesystem::path& path) {
+        try {
+            ReadRecordingFile(path);
+        } catch (const ERecordingFileError& error) {
+            return "cannot open " + quoted(path) + error.Reason();
+        }
+        return std::string("read");
+    };
     const struct {
         TVideoArguments arguments;
         std::string message;
     } cases[] = {
-        {with(folder_ / "missing.vorrix", "a.mp4"),
-         "cannot open " + quoted(folder_ / "missing.vorrix") + "there is no such file"},
+        {with(folder_ / "missing.vorrix", "a.mp4"), cannotOpen(folder_ / "missing.vorrix")},
+        {with(notVorrix, "a.mp4"), cannotOpen(notVorrix)},
         {with(moment, "a.mp4"), "\"" + moment.string() +
                                     "\" is a moment, not a recording: it has no frames to make a "
                                     "video of"},
@@ -269,8 +278,6 @@ TEST_F(VideoRenderTest, RecordingsAndNamesItCannotUseAreToldInOneLineAndTouchNot
     };
     for (const auto& c : cases)
         EXPECT_EQ(InputErrorOf(c.arguments), c.message);
-    const std::string notAFile = InputErrorOf(with(notVorrix, "a.mp4"));
-    EXPECT_TRUE(notAFile.starts_with("cannot open " + quoted(notVorrix))) << notAFile;
     EXPECT_EQ(Names(folder_), before);
     std::ifstream mine(taken);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(mine), {}), "mine");
@@ -280,7 +287,7 @@ TEST_F(VideoRenderTest, RecordingsAndNamesItCannotUseAreToldInOneLineAndTouchNot
     const std::string missing = (folder_ / "missing.vorrix").string();
     const char* arguments[] = {"--video", "b.mp4", missing.c_str()};
     EXPECT_EQ(RunVideoCommand(arguments, out, err), 2);
-    EXPECT_EQ(err.str(), "vorrix: cannot open \"" + missing + "\": there is no such file\n");
+    EXPECT_EQ(err.str(), "vorrix: " + cannotOpen(missing) + "\n");
     EXPECT_EQ(out.str(), "");
 }
 
