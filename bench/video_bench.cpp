@@ -12,6 +12,7 @@
 // (the replay's physics, the drawing and the encoding together: the video render rate).
 //   build/bench/video_bench [frames per phase, default 120] [folder to keep the recording and
 //   its videos in; the temporary folder, emptied afterwards, if not given]
+#include "app/overlay_text.h"
 #include "app/program_constants.h"
 #include "app/session_recorder.h"
 #include "app/video_frames.h"
@@ -53,7 +54,8 @@ void RunPhase(TProgramState& state, TOffscreenFrames& frames, const char* name, 
     double seconds = 0;
     for (int i = 0; i < kWarmUpFrames + count; ++i) {
         const auto start = Clock::now();
-        const std::vector<std::uint8_t> picture = frames.Draw(TFrameOverlay{60.0f, {}});
+        const TOverlayContent content = OverlayContent(state, {}, {});
+        const std::vector<std::uint8_t> picture = frames.Draw(60.0f, &content);
         if (writer)
             writer->AddFrame(picture);
         if (i >= kWarmUpFrames)
@@ -86,7 +88,7 @@ std::filesystem::path RecordSession(const std::filesystem::path& folder, const s
             recorder.BeginFrame(frame / 60.0, camera);
             AdvanceWorld(live, live.TimeFactor.Value() * kFrameStep / 10, camera);
             recorder.EndFrame();
-            if (frame % 2 == 0 && live.RagDolls.size() < MaxRagDolls)
+            if (frame % 2 == 0 && live.RagDolls.size() < DefaultRagDollLimit)
                 ApplyWorldInput(live, {.Kind = TWorldInput::TKind::Drop});
             camera.Rotation.y += 0.1f;
             live.CameraRotation = camera.Rotation;
@@ -131,7 +133,7 @@ int Run(int frameCount, const std::optional<std::filesystem::path>& keepIn) {
         state.CameraRotation = {45, 45, 0};
         state.CameraZoom = -30;
         TOffscreenFrames frames(state, size.Width, size.Height);
-        BuildScene(state, MaxRagDolls);
+        BuildScene(state, DefaultRagDollLimit);
         // Into the fall: most figures in the air, the first ones landing.
         for (int i = 0; i < 60; ++i)
             AdvanceWorld(state, kFrameStep, {state.CameraRotation, state.CameraZoom, 640, 480});

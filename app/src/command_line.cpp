@@ -48,7 +48,9 @@ void PrintHelp(std::ostream& out, const std::filesystem::path& dataDirectory) {
            "  --fps N       frames a second (default: "
         << DefaultVideoFramesPerSecond
         << ")\n"
-           "  --no-overlay  the scene alone, without the texts and the logo\n";
+           "  --no-overlay  the scene alone, without the texts and the logo\n"
+           "  --limit N     the figure limit the recording was made with (default: "
+        << DefaultRagDollLimit << ")\n";
 }
 
 // The limit a --limit value names: a whole number in decimal digits only (no sign, no

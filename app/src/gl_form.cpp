@@ -19,7 +19,6 @@ namespace {
 // classic frame.
 const TFormDesign GLFormDesign{ApplicationTitle, 196, 108, 640, 480, true};
 
-
 } // namespace
 
 TGLForm::TGLForm(TApplication& application, std::size_t ragDollLimit)

@@ -47,6 +47,14 @@ std::int32_t ParseFramesPerSecond(std::string_view text) {
     return *rate;
 }
 
+std::size_t ParseRagDollLimit(std::string_view text) {
+    const auto limit = WholeNumber(text);
+    if (!limit || *limit < 1 || static_cast<std::size_t>(*limit) > LargestRagDollLimit)
+        Refuse("--limit wants a whole number of figures from 1 to " +
+               std::to_string(LargestRagDollLimit) + ", not \"" + std::string(text) + "\"");
+    return static_cast<std::size_t>(*limit);
+}
+
 } // namespace
 
 bool AsksForVideo(std::span<const char* const> arguments) {
@@ -69,6 +77,8 @@ TVideoArguments ParseVideoArguments(std::span<const char* const> arguments) {
             parsed.FramesPerSecond = ParseFramesPerSecond(value());
         else if (argument == "--no-overlay")
             parsed.Overlay = false;
+        else if (argument == "--limit")
+            parsed.RagDollLimit = ParseRagDollLimit(value());
         else if (argument.starts_with("--"))
             Refuse("unexpected option \"" + std::string(argument) + "\" for a video");
         else if (files.size() == 2)

@@ -3,13 +3,9 @@
 #include "render/frame_capture.h"
 
 TOffscreenFrames::TOffscreenFrames(TProgramState& state, std::int32_t width, std::int32_t height)
-    : gl_(width, height), state_(state), fontBase_(PrepareDrawing(state)) {}
+    : gl_(width, height), drawing_(state) {}
 
-TOffscreenFrames::~TOffscreenFrames() {
-    ReleaseDrawing(state_);
-}
-
-std::vector<std::uint8_t> TOffscreenFrames::Draw(const std::optional<TFrameOverlay>& overlay) {
-    DrawFrame(state_, fontBase_, gl_.Width(), gl_.Height(), overlay);
+std::vector<std::uint8_t> TOffscreenFrames::Draw(float fps, const TOverlayContent* content) {
+    drawing_.Draw(gl_.Width(), gl_.Height(), fps, content);
     return ReadBackBuffer(gl_.Width(), gl_.Height());
 }

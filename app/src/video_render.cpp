@@ -20,10 +20,10 @@ struct TReplayedState {
     ~TReplayedState() { TearDownScene(State); }
 };
 
-TRecording ReadRecording(const std::filesystem::path& path) {
+TRecording ReadRecording(const std::filesystem::path& path, std::size_t figureLimit) {
     TRecording recording;
     try {
-        recording = ReadRecordingFile(path);
+        recording = ReadRecordingFile(path, figureLimit);
     } catch (const ERecordingFileError& error) {
         // As the window's program says it.
         throw EVideoInputError("cannot open \"" + error.Path().string() + "\": " + error.Reason());
@@ -63,7 +63,7 @@ TVideoSize VideoSizeFor(const TVideoArguments& arguments, const TRecording& reco
 
 TRenderedVideo RenderVideo(const TVideoArguments& arguments, const TVideoProgress& progress,
                            const std::atomic<bool>& stop) {
-    const TRecording recording = ReadRecording(arguments.Recording);
+    const TRecording recording = ReadRecording(arguments.Recording, arguments.RagDollLimit);
     const TVideoSize size = VideoSizeFor(arguments, recording);
     std::vector<double> starts;
     for (const TRecordedFrame& frame : recording.Frames)
@@ -79,6 +79,7 @@ TRenderedVideo RenderVideo(const TVideoArguments& arguments, const TVideoProgres
 
     TReplayedState replayed;
     TProgramState& state = replayed.State;
+    state.RagDollLimit = arguments.RagDollLimit;
     TOffscreenFrames frames(state, size.Width, size.Height);
     TReplay replay(recording);
     AsInputError(arguments.Recording, [&] {
@@ -106,10 +107,8 @@ TRenderedVideo RenderVideo(const TVideoArguments& arguments, const TVideoProgres
             if (stop.load())
                 throw EVideoStopped();
             if (picture.empty()) {
-                const std::vector<TOverlayText> added = AddedOverlayText(state, {}, {});
-                picture = frames.Draw(arguments.Overlay
-                                          ? std::optional<TFrameOverlay>({frameRates[shown], added})
-                                          : std::nullopt);
+                const TOverlayContent content = OverlayContent(state, {}, {});
+                picture = frames.Draw(frameRates[shown], arguments.Overlay ? &content : nullptr);
             }
             writer->AddFrame(picture);
             ++done;

@@ -70,11 +70,11 @@ protected:
         for (int frame = 0; frame < 180; ++frame) {
             recorder.BeginFrame(starts[frame], camera);
             if (frame % 6 == 0) {
-                const std::vector<TOverlayText> added = AddedOverlayText(live, {}, {});
-                pictures_.push_back(window.Draw(TFrameOverlay{frameRates[frame], added}));
+                const TOverlayContent content = OverlayContent(live, {}, {});
+                pictures_.push_back(window.Draw(frameRates[frame], &content));
             }
             if (frame == 0)
-                worldAlone_ = window.Draw(std::nullopt);
+                worldAlone_ = window.Draw(frameRates[frame], nullptr);
             AdvanceWorld(live, kNewtonSubStep, camera);
             recorder.EndFrame();
             if (frame % 45 == 20)
@@ -101,8 +101,8 @@ protected:
         const std::vector<float> frameRates = RecordedFrameRates(starts);
         for (int frame = 0; frame < 10; ++frame) {
             recorder.BeginFrame(starts[frame], camera);
-            const std::vector<TOverlayText> added = AddedOverlayText(live, {}, {});
-            slowPictures_.push_back(window.Draw(TFrameOverlay{frameRates[frame], added}));
+            const TOverlayContent content = OverlayContent(live, {}, {});
+            slowPictures_.push_back(window.Draw(frameRates[frame], &content));
             AdvanceWorld(live, 12 * kNewtonSubStep, camera);
             recorder.EndFrame();
             camera.Rotation.y += 10.0f;

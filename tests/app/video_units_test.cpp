@@ -113,9 +113,11 @@ TEST(VideoArguments, TheVideoTheRecordingAndTheOptionsInAnyOrder) {
     EXPECT_FALSE(plain.Size);
     EXPECT_EQ(plain.FramesPerSecond, 60);
     EXPECT_TRUE(plain.Overlay);
+    EXPECT_EQ(plain.RagDollLimit, 100u);
 
-    const TVideoArguments all = ParseVideoArguments(std::vector<const char*>{
-        "--video", "out.webm", "--fps", "24", "a.vorrix", "--no-overlay", "--size", "1920x1080"});
+    const TVideoArguments all = ParseVideoArguments(
+        std::vector<const char*>{"--video", "out.webm", "--fps", "24", "a.vorrix", "--no-overlay",
+                                 "--size", "1920x1080", "--limit", "300"});
     EXPECT_EQ(all.Output, "out.webm");
     EXPECT_EQ(all.Recording, "a.vorrix");
     ASSERT_TRUE(all.Size);
@@ -123,6 +125,7 @@ TEST(VideoArguments, TheVideoTheRecordingAndTheOptionsInAnyOrder) {
     EXPECT_EQ(all.Size->Height, 1080);
     EXPECT_EQ(all.FramesPerSecond, 24);
     EXPECT_FALSE(all.Overlay);
+    EXPECT_EQ(all.RagDollLimit, 300u);
 }
 
 TEST(VideoArguments, WhatDoesNotSayWhichVideoIsToldInOneLine) {
@@ -148,6 +151,10 @@ TEST(VideoArguments, WhatDoesNotSayWhichVideoIsToldInOneLine) {
         {{"--video", "out.mp4", "a.vorrix", "--fps", "0"}, rates + "\"0\""},
         {{"--video", "out.mp4", "a.vorrix", "--fps", "29.97"}, rates + "\"29.97\""},
         {{"--video", "out.mp4", "a.vorrix", "--fps", "1001"}, rates + "\"1001\""},
+        {{"--video", "out.mp4", "a.vorrix", "--limit", "1001"},
+         "--limit wants a whole number of figures from 1 to 1000, not \"1001\""},
+        {{"--video", "out.mp4", "a.vorrix", "--limit", "0"},
+         "--limit wants a whole number of figures from 1 to 1000, not \"0\""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(UsageErrorOf(c.arguments), c.message);

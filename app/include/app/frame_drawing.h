@@ -46,7 +46,7 @@ public:
 
 private:
     TProgramState& state_;
-    std::vector<TGlyphMask> fontGlyphs_;           // what the lists at fontBase_ draw
+    std::vector<TGlyphMask> fontGlyphs_; // what the lists at fontBase_ draw
     std::uint32_t fontBase_ = 0;
     TTextTexture descriptionText_{fontGlyphs_}; // the overlay's own six lines
     TFontMetrics fontMetrics_;
