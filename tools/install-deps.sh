@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils imagemagick openbox # openbox: a window manager for the full-screen test
     libpng-dev zlib1g-dev desktop-file-utils appstream shared-mime-info dpkg-dev file # icons, install checks, package
-    libegl-dev libegl-mesa0 # drawing videos without a display (Mesa's surfaceless EGL)
+    libegl-dev libegl-mesa0 # drawing videos without a display: Mesa's surfaceless EGL
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev # encoding videos
 )
 
