@@ -55,6 +55,10 @@ public:
     }
     void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
     void F32(float v) { U32(std::bit_cast<std::uint32_t>(v)); }
+    template <std::size_t N> void F32s(const std::array<float, N>& values) {
+        for (const float v : values)
+            F32(v);
+    }
     void F64(double v) { U64(std::bit_cast<std::uint64_t>(v)); }
     void Zeros(std::size_t n) { bytes_.insert(bytes_.end(), n, 0); }
     void Bytes(std::span<const std::uint8_t> b) { bytes_.insert(bytes_.end(), b.begin(), b.end()); }
@@ -95,6 +99,10 @@ public:
         if (!std::isfinite(v))
             Bad(std::string(what) + " is not a finite number");
         return v;
+    }
+    template <std::size_t N> void F32s(std::array<float, N>& values, const char* what) {
+        for (float& v : values)
+            v = F32(what);
     }
     TVector3 Vector(const char* what) {
         TVector3 v;
@@ -145,18 +153,12 @@ TCamera ReadCamera(TByteReader& in) {
 // supports and the held body.
 void WriteWorldState(TByteWriter& out, const TWorldState& world) {
     for (const auto& body : world.Bodies) {
-        for (float v : body.Position)
-            out.F32(v);
-        for (float v : body.Basis)
-            out.F32(v);
-        for (float v : body.Linear)
-            out.F32(v);
-        for (float v : body.Angular)
-            out.F32(v);
-        for (float v : body.StillFrom)
-            out.F32(v);
-        for (float v : body.StillCornerFrom)
-            out.F32(v);
+        out.F32s(body.Position);
+        out.F32s(body.Basis);
+        out.F32s(body.Linear);
+        out.F32s(body.Angular);
+        out.F32s(body.StillFrom);
+        out.F32s(body.StillCornerFrom);
     }
     for (const auto& figure : world.RagDolls) {
         out.U8(static_cast<std::uint8_t>(figure.Phase));
@@ -164,8 +166,7 @@ void WriteWorldState(TByteWriter& out, const TWorldState& world) {
         out.Zeros(2);
         out.F32(figure.StillTime);
         out.F32(figure.StillSlowest);
-        for (float v : figure.StillVelocity)
-            out.F32(v);
+        out.F32s(figure.StillVelocity);
         out.U32(figure.Supports);
     }
     for (std::int32_t support : world.Supports)
@@ -176,18 +177,12 @@ void ReadWorldState(TByteReader& in, TWorldState& world, std::size_t bodies, std
                     std::size_t supports) {
     world.Bodies.resize(bodies);
     for (auto& body : world.Bodies) {
-        for (float& v : body.Position)
-            v = in.F32("a body's position");
-        for (float& v : body.Basis)
-            v = in.F32("a body's rotation");
-        for (float& v : body.Linear)
-            v = in.F32("a body's velocity");
-        for (float& v : body.Angular)
-            v = in.F32("a body's angular velocity");
-        for (float& v : body.StillFrom)
-            v = in.F32("where a body's centre kept still from");
-        for (float& v : body.StillCornerFrom)
-            v = in.F32("where a body's corner kept still from");
+        in.F32s(body.Position, "a body's position");
+        in.F32s(body.Basis, "a body's rotation");
+        in.F32s(body.Linear, "a body's velocity");
+        in.F32s(body.Angular, "a body's angular velocity");
+        in.F32s(body.StillFrom, "where a body's centre kept still from");
+        in.F32s(body.StillCornerFrom, "where a body's corner kept still from");
     }
     world.RagDolls.resize(figures);
     std::size_t supportsClaimed = 0;
@@ -203,8 +198,7 @@ void ReadWorldState(TByteReader& in, TWorldState& world, std::size_t bodies, std
         in.Skip(2);
         figure.StillTime = in.F32("a figure's still time");
         figure.StillSlowest = in.F32("a figure's slowest speed");
-        for (float& v : figure.StillVelocity)
-            v = in.F32("a figure's smoothed velocity");
+        in.F32s(figure.StillVelocity, "a figure's smoothed velocity");
         figure.Supports = in.U32();
         supportsClaimed += figure.Supports;
     }
@@ -267,10 +261,8 @@ TMoment DecodeMoment(std::span<const std::uint8_t> payload, std::size_t figureLi
     if (grab.Held && grab.Body >= bodies)
         Bad("the held body " + std::to_string(grab.Body) + " is not one of the " +
             std::to_string(bodies));
-    for (float& v : grab.Local)
-        v = in.F32("the held point");
-    for (float& v : grab.Target)
-        v = in.F32("the held point's target");
+    in.F32s(grab.Local, "the held point");
+    in.F32s(grab.Target, "the held point's target");
     moment.Camera = ReadCamera(in);
     ReadWorldState(in, moment.World, bodies, figures, supports);
     return moment;
@@ -366,10 +358,8 @@ std::vector<std::uint8_t> EncodeMomentBlock(const TMoment& moment) {
     out.I32(moment.TimeFactorShift);
     out.I32(moment.RealTimeFactorShift);
     out.U32(world.Grab.Body);
-    for (float v : world.Grab.Local)
-        out.F32(v);
-    for (float v : world.Grab.Target)
-        out.F32(v);
+    out.F32s(world.Grab.Local);
+    out.F32s(world.Grab.Target);
     WriteCamera(out, moment.Camera);
     WriteWorldState(out, world);
     return Block(kTagMoment, out);
