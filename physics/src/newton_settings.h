@@ -78,16 +78,16 @@ inline constexpr float kLimitBias = 0.3f;
 // A figure that keeps still for kRestTime may come to rest (its bodies turn static). It keeps
 // still while neither the centre nor a corner of any bone goes farther than kRestDrift from where
 // it was when the figure began to keep still: on average slower than kRestLinear over the time,
-// and turning slower than about kRestAngular. The figures deep in a pile shiver in place, their
-// bones at up to 1-2 units/s and 3 rad/s from one sub-step to the next while their centres of
-// mass move less than 0.1 units a second; bounds on the bones' speeds at each sub-step kept them
-// awake for as long as the pile above them (physics_bench 300: rest_s never). Lower bounds and longer times keep a pile awake
-// longer (physics_bench: impact ratio, rest_s), higher ones freeze limbs that still slide
-// (physics_stress woken_pile: dropped). Nothing rests in mid-air: a body in free flight speeds up
-// (kRestSpeedRise below).
-inline constexpr float kRestLinear = 0.5f;  // units/s
-inline constexpr float kRestAngular = 2.5f; // rad/s
-inline constexpr float kRestTime = 0.3f;    // s
+// and turning by less than that drift at its corners (0.2-0.5 rad, as the bones' sizes go). The
+// figures deep in a pile shiver in place, their bones at up to 1-2 units/s and 3 rad/s from one
+// sub-step to the next while their centres of mass move less than 0.1 units a second; bounds on
+// the bones' speeds at each sub-step kept them awake for as long as the pile above them
+// (physics_bench 300: rest_s never). Lower bounds and longer times keep a pile awake longer
+// (physics_bench: impact ratio, rest_s), higher ones freeze limbs that still slide
+// (physics_stress woken_pile: dropped). Nothing rests in mid-air: it must touch what holds it
+// up (step/resting.cpp), and a body in free flight speeds up (kRestSpeedRise below).
+inline constexpr float kRestLinear = 0.5f; // units/s
+inline constexpr float kRestTime = 0.3f;   // s
 inline constexpr float kRestDrift = kRestLinear * kRestTime; // units
 // A figure whose centre of mass speeds up by more than this while it keeps still is not settling
 // but starting to slide or topple, and does not come to rest (physics_stress woken_pile: dropped;
