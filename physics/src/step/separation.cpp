@@ -16,6 +16,8 @@ using namespace newton_settings;
 void RunSeparation(TSubStep& step) {
     const NewtonWorld& world = step.World;
     const ContactRecord& contacts = step.Contacts;
+    if (contacts.FigureTouches.empty())
+        return; // no two figures touch: nothing to move apart (a resting pile's every sub-step)
     std::vector<btVector3> push(world.ragdolls.size(), btVector3(0, 0, 0));
     for (const ContactRecord::FigureTouch& touch : contacts.FigureTouches) {
         NewtonRagDoll& a = *touch.First;
