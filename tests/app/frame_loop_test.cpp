@@ -2,6 +2,7 @@
 // physics step of the time factor times the frame's drawing time, paused frames at most 60 a
 // second, no frames while the window cannot be seen, and screenshots of the frame drawn.
 #include "app_fixture.h"
+#include "physics_fixture.h"
 #include "physics/start_scene.h"
 #include "platform/checked_math.h"
 
@@ -19,18 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Every bone body's matrix, in order.
-std::vector<TMatrix4> BoneMatrices(const std::vector<std::unique_ptr<TRagDoll>>& ragDolls) {
-    std::vector<TMatrix4> out;
-    for (const auto& ragDoll : ragDolls)
-        for (const auto& bone : ragDoll->Bones) {
-            TMatrix4 m;
-            NewtonBodyGetMatrix(bone->Body, &m);
-            out.push_back(m);
-        }
-    return out;
-}
 
 // The window's pixels as the X server shows them, row by row from the top, 0xRRGGBB each. Asked
 // over the connection GL presents through, so the last swap is in.
@@ -52,10 +41,6 @@ std::vector<std::uint32_t> WindowPixels(SDL_Window* window) {
             pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
     XDestroyImage(image);
     return pixels;
-}
-
-bool SameBits(const std::vector<TMatrix4>& a, const std::vector<TMatrix4>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/replay.h"
 #include "app/session_recorder.h"
 #include "app/world_control.h"
+#include "physics_fixture.h"
 #include "physics/uniform_random.h"
 
 #include <cmath>
@@ -25,21 +26,6 @@ struct TState : TProgramState {
     TState() { ResetScene(*this); }
     ~TState() { TearDownScene(*this); }
 };
-
-std::vector<TMatrix4> BoneMatrices(const TProgramState& state) {
-    std::vector<TMatrix4> out;
-    for (const auto& ragDoll : state.RagDolls)
-        for (const auto& bone : ragDoll->Bones) {
-            TMatrix4 m;
-            NewtonBodyGetMatrix(bone->Body, &m);
-            out.push_back(m);
-        }
-    return out;
-}
-
-bool SameBits(const std::vector<TMatrix4>& a, const std::vector<TMatrix4>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0;
-}
 
 // A client pixel over a figure's bone, searched on a grid.
 TPoint FigurePixel(TProgramState& state, const TCamera& camera) {
@@ -152,7 +138,7 @@ protected:
         Frames(live, recorder, 10, turned);
         ApplyWorldInput(live, {.Kind = TWorldInput::TKind::Drop}); // after the last frame
         const auto path = recorder.Stop(wall, turned);
-        matrices = BoneMatrices(live);
+        matrices = BoneMatrices(live.RagDolls);
         return path;
     }
 
@@ -164,7 +150,7 @@ protected:
         while (!replay.AtEnd())
             replay.NextFrame(replayed);
         const auto outcome = replay.Finish(replayed);
-        matrices = BoneMatrices(replayed);
+        matrices = BoneMatrices(replayed.RagDolls);
         return outcome;
     }
 
@@ -212,7 +198,7 @@ TEST_F(RecordingTest, RecordingStartedWhileAFigureIsHeldKeepsTheHandAndReplaysEx
         ReleaseFigure(state);
         Frames(state, recorder, 30);
         path = recorder.Stop(wall, kCamera);
-        live = BoneMatrices(state);
+        live = BoneMatrices(state.RagDolls);
     }
     EXPECT_TRUE(ReadRecordingFile(path).Start.World.Grab.Held);
     EXPECT_EQ(Play(path, replayed), TReplay::TOutcome::Exact);
@@ -248,7 +234,7 @@ TEST_F(RecordingTest, AMomentKeptAndOpenedHasTheSameBitsAndGoesOnAlike) {
     EXPECT_TRUE(read.Frames.empty());
     TState opened;
     PutMoment(opened, read.Start);
-    EXPECT_TRUE(SameBits(BoneMatrices(original), BoneMatrices(opened)));
+    EXPECT_TRUE(SameBits(BoneMatrices(original.RagDolls), BoneMatrices(opened.RagDolls)));
     // Everything the world carries from one sub-step to the next came back, not the poses alone.
     TWorldState kept, back;
     NewtonWorldGetState(original.World, kept);
@@ -278,7 +264,7 @@ TEST_F(RecordingTest, AMomentKeptAndOpenedHasTheSameBitsAndGoesOnAlike) {
          {static_cast<TProgramState*>(&original), static_cast<TProgramState*>(&opened)})
         for (int i = 0; i < 60; ++i)
             AdvanceWorld(*state, 2.5f * kNewtonSubStep, kCamera);
-    EXPECT_TRUE(SameBits(BoneMatrices(original), BoneMatrices(opened)));
+    EXPECT_TRUE(SameBits(BoneMatrices(original.RagDolls), BoneMatrices(opened.RagDolls)));
 }
 
 TEST_F(RecordingTest, AFileCutShortPlaysUpToItsLastCompleteFrame) {

@@ -3,6 +3,7 @@
 // steps, going back and on from an earlier moment, the history's span and budget, the time
 // factor's limits.
 #include "app/world_control.h"
+#include "physics_fixture.h"
 #include "physics/newton_diagnostics.h"
 #include "physics/ragdoll_spawn.h"
 #include "physics/start_scene.h"
@@ -36,23 +37,8 @@ protected:
     }
     void Drop() { state.RagDolls.push_back(DropRagDoll(state.World)); }
 
-    std::vector<TMatrix4> BoneMatrices() const {
-        std::vector<TMatrix4> out;
-        for (const auto& ragDoll : state.RagDolls)
-            for (const auto& bone : ragDoll->Bones) {
-                TMatrix4 m;
-                NewtonBodyGetMatrix(bone->Body, &m);
-                out.push_back(m);
-            }
-        return out;
-    }
-
     TProgramState state;
 };
-
-bool SameBits(const std::vector<TMatrix4>& a, const std::vector<TMatrix4>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0;
-}
 
 float MostApart(const std::vector<TMatrix4>& a, const std::vector<TMatrix4>& b) {
     float most = a.size() == b.size() ? 0.0f : INFINITY;
@@ -63,7 +49,7 @@ float MostApart(const std::vector<TMatrix4>& a, const std::vector<TMatrix4>& b) 
 }
 
 TEST_F(WorldControlTest, ResetBringsBackTheStartUpSceneAndTheSpawnSequenceFromItsStart) {
-    const std::vector<TMatrix4> startUp = BoneMatrices();
+    const std::vector<TMatrix4> startUp = BoneMatrices(state.RagDolls);
     Frames(5);
     Drop();
     const TMatrix4 firstDrop = state.RagDolls[1]->Spine0->Matrix;
@@ -76,7 +62,7 @@ TEST_F(WorldControlTest, ResetBringsBackTheStartUpSceneAndTheSpawnSequenceFromIt
     ResetScene(state);
     ASSERT_EQ(state.RagDolls.size(), 1u);
     EXPECT_EQ(state.BoxContainer.Boxes.size(), 21u);
-    EXPECT_TRUE(SameBits(BoneMatrices(), startUp)) << "the start-up figure where it starts";
+    EXPECT_TRUE(SameBits(BoneMatrices(state.RagDolls), startUp)) << "the start-up figure where it starts";
     EXPECT_EQ(state.History.Size(), 1u);
     EXPECT_EQ(state.CameraRotation.x, 30.0f) << "the camera stays";
     EXPECT_EQ(state.CameraZoom, -12.0f);
@@ -126,7 +112,7 @@ TEST_F(WorldControlTest, ResumingFromAnEarlierEntryRestoresTheCountAndTheNextSpa
         m[14] = body.Position[2];
         entryPoses.push_back(m);
     }
-    EXPECT_LT(MostApart(BoneMatrices(), entryPoses), 1e-5f) << "drawn as it was then";
+    EXPECT_LT(MostApart(BoneMatrices(state.RagDolls), entryPoses), 1e-5f) << "drawn as it was then";
     EXPECT_EQ(UniformRandomSeed(), entry.RandomSeed);
 
     SetPaused(state, false); // P: on from here
@@ -158,10 +144,10 @@ TEST_F(WorldControlTest, OneStepFromAnEarlierEntryGoesOnFromThere) {
 
 TEST_F(WorldControlTest, OStepsARunningWorldOnceAndLeavesItPaused) {
     Frames(2);
-    const std::vector<TMatrix4> before = BoneMatrices();
+    const std::vector<TMatrix4> before = BoneMatrices(state.RagDolls);
     StepWorld(state, kCamera);
     EXPECT_TRUE(state.Paused);
-    EXPECT_FALSE(SameBits(BoneMatrices(), before));
+    EXPECT_FALSE(SameBits(BoneMatrices(state.RagDolls), before));
     EXPECT_EQ(state.History.AtCursor().SubStep, 2 * 3 + 1);
 }
 
@@ -170,7 +156,7 @@ TEST_F(WorldControlTest, TheHistoryMovesOnlyWhilePausedAndStopsAtItsEnds) {
     EXPECT_FALSE(HistoryBack(state)) << "running";
     SetPaused(state, true);
     EXPECT_FALSE(HistoryForward(state)) << "at the newest entry";
-    const std::vector<TMatrix4> newest = BoneMatrices();
+    const std::vector<TMatrix4> newest = BoneMatrices(state.RagDolls);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(HistoryBack(state));
     EXPECT_FALSE(HistoryBack(state)) << "at the scene as built";
@@ -179,7 +165,7 @@ TEST_F(WorldControlTest, TheHistoryMovesOnlyWhilePausedAndStopsAtItsEnds) {
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(HistoryForward(state));
     EXPECT_FALSE(HistoryForward(state));
-    EXPECT_LT(MostApart(BoneMatrices(), newest), 1e-5f) << "back at the newest poses";
+    EXPECT_LT(MostApart(BoneMatrices(state.RagDolls), newest), 1e-5f) << "back at the newest poses";
     EXPECT_EQ(state.History.Size(), 4u) << "looking changes nothing";
 }
 
@@ -187,7 +173,7 @@ TEST_F(WorldControlTest, TheHistoryMovesOnlyWhilePausedAndStopsAtItsEnds) {
 // still moves one entry; Home and End reach both ends, and the world is that entry's.
 TEST_F(WorldControlTest, TravelGoesAtLeastOneEntryAndHomeAndEndReachTheEnds) {
     Frames(10);
-    const std::vector<TMatrix4> newest = BoneMatrices();
+    const std::vector<TMatrix4> newest = BoneMatrices(state.RagDolls);
     EXPECT_FALSE(HistoryTravel(state, -1, 1.0)) << "running";
     EXPECT_FALSE(HistoryOldest(state)) << "running";
     SetPaused(state, true);
@@ -211,7 +197,7 @@ TEST_F(WorldControlTest, TravelGoesAtLeastOneEntryAndHomeAndEndReachTheEnds) {
     EXPECT_FALSE(HistoryTravel(state, -1, 1.0)) << "at the oldest";
     EXPECT_TRUE(HistoryNewest(state));
     EXPECT_EQ(state.History.Cursor(), 10u);
-    EXPECT_LT(MostApart(BoneMatrices(), newest), 1e-5f) << "back at the newest poses";
+    EXPECT_LT(MostApart(BoneMatrices(state.RagDolls), newest), 1e-5f) << "back at the newest poses";
     EXPECT_EQ(state.History.Size(), 11u) << "looking changes nothing";
 }
 

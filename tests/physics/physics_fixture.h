@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <numbers>
@@ -32,6 +33,21 @@ inline TVector3 BoneJoint(const TRagDollBone& bone) {
     const TMatrix4 m = BodyMatrix(bone.Body);
     const float h = bone.Size.x / 2;
     return {m[12] - h * m[0], m[13] - h * m[1], m[14] - h * m[2]};
+}
+
+// Every bone body's matrix, figure by figure in bone order.
+inline std::vector<TMatrix4> BoneMatrices(const TRagDolls& figures) {
+    std::vector<TMatrix4> matrices;
+    for (const auto& figure : figures)
+        for (const auto& bone : figure->Bones)
+            matrices.push_back(BodyMatrix(bone->Body));
+    return matrices;
+}
+
+// The same matrices to the bit.
+inline bool SameBits(const std::vector<TMatrix4>& a, const std::vector<TMatrix4>& b) {
+    return a.size() == b.size() &&
+           std::memcmp(a.data(), b.data(), a.size() * sizeof(TMatrix4)) == 0;
 }
 
 inline bool IsFinite(const TMatrix4& m) {

@@ -13,25 +13,12 @@ namespace {
 
 constexpr float kStep = kNewtonSubStep;
 
-std::vector<TMatrix4> AllBoneMatrices(const Scene& scene) {
-    std::vector<TMatrix4> matrices;
-    for (const auto& ragdoll : scene.RagDolls)
-        for (const auto& bone : ragdoll->Bones)
-            matrices.push_back(BodyMatrix(bone->Body));
-    return matrices;
-}
-
-bool BitIdentical(const std::vector<TMatrix4>& a, const std::vector<TMatrix4>& b) {
-    return a.size() == b.size() &&
-           std::memcmp(a.data(), b.data(), a.size() * sizeof(TMatrix4)) == 0;
-}
-
 // The farthest any bone centre above the given height moved during one update of the given
 // step. (Figures that go over the low walls and fall away are left out.)
 float FarthestMove(Scene& scene, float step, float above = -10.0f) {
-    const std::vector<TMatrix4> before = AllBoneMatrices(scene);
+    const std::vector<TMatrix4> before = BoneMatrices(scene.RagDolls);
     NewtonUpdate(scene.World.get(), step);
-    const std::vector<TMatrix4> after = AllBoneMatrices(scene);
+    const std::vector<TMatrix4> after = BoneMatrices(scene.RagDolls);
     float farthest = 0;
     for (std::size_t i = 0; i < before.size(); ++i)
         if (after[i][13] > above)
@@ -185,7 +172,7 @@ TEST(Simulation, SameCallsGiveBitIdenticalMatrices) {
             NewtonUpdate(a.World.get(), step);
             NewtonUpdate(b.World.get(), step);
         }
-        ASSERT_TRUE(BitIdentical(AllBoneMatrices(a), AllBoneMatrices(b))) << "round " << round;
+        ASSERT_TRUE(SameBits(BoneMatrices(a.RagDolls), BoneMatrices(b.RagDolls))) << "round " << round;
     }
     EXPECT_LT(BodyCentre(a.RagDolls[0]->Spine0->Body).y, 10.0f); // they did move
 }
@@ -196,13 +183,13 @@ TEST_P(BadStep, AdvancesNothingAndLeavesTheWorldWorking) {
     Scene scene;
     scene.Drop(0, 60, 0);
     scene.Run(0.5f);
-    const std::vector<TMatrix4> before = AllBoneMatrices(scene);
+    const std::vector<TMatrix4> before = BoneMatrices(scene.RagDolls);
     NewtonUpdate(scene.World.get(), GetParam());
-    EXPECT_TRUE(BitIdentical(AllBoneMatrices(scene), before));
+    EXPECT_TRUE(SameBits(BoneMatrices(scene.RagDolls), before));
     scene.Run(0.5f);
-    for (const TMatrix4& m : AllBoneMatrices(scene))
+    for (const TMatrix4& m : BoneMatrices(scene.RagDolls))
         EXPECT_TRUE(IsFinite(m));
-    EXPECT_LT(AllBoneMatrices(scene)[0][13], before[0][13]); // still falling
+    EXPECT_LT(BoneMatrices(scene.RagDolls)[0][13], before[0][13]); // still falling
 }
 
 std::string StepName(const ::testing::TestParamInfo<float>& info) {
@@ -232,7 +219,7 @@ TEST(Simulation, HugeStepsAreCappedAndStayFinite) {
     for (int i = 0; i < 40; ++i)
         farthest = std::max(farthest, FarthestMove(scene, 2.0f));
     EXPECT_LT(farthest, 45.0f * 0.25f); // no bone faster than a fall from 60 gives
-    for (const TMatrix4& m : AllBoneMatrices(scene))
+    for (const TMatrix4& m : BoneMatrices(scene.RagDolls))
         EXPECT_TRUE(IsFinite(m));
     for (const auto& bone : figure.Bones)
         EXPECT_GT(BodyCentre(bone->Body).y, kFloorTop) << bone->Name;
@@ -249,7 +236,7 @@ TEST(Simulation, UpdateBeyondTheCapRunsExactlyEightSubSteps) {
     NewtonUpdate(capped.World.get(), 9.5f * kStep);
     for (int i = 0; i < 8; ++i)
         NewtonUpdate(stepped.World.get(), kStep);
-    EXPECT_TRUE(BitIdentical(AllBoneMatrices(capped), AllBoneMatrices(stepped)));
+    EXPECT_TRUE(SameBits(BoneMatrices(capped.RagDolls), BoneMatrices(stepped.RagDolls)));
 }
 
 // However fast a bone moves, its centre never goes through a box: a figure thrown down at the

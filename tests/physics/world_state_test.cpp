@@ -90,20 +90,6 @@ TEST(WorldState, RestoredPileStaysWhereItWas) {
     ExpectCentresNear(Centres(scene), rested, 1e-5f);
 }
 
-// Every bone matrix of the scene, bit for bit.
-std::vector<TMatrix4> Matrices(const Scene& scene) {
-    std::vector<TMatrix4> matrices;
-    for (const auto& figure : scene.RagDolls)
-        for (const auto& bone : figure->Bones)
-            matrices.push_back(BodyMatrix(bone->Body));
-    return matrices;
-}
-
-bool SameBits(const std::vector<TMatrix4>& a, const std::vector<TMatrix4>& b) {
-    return a.size() == b.size() &&
-           std::memcmp(a.data(), b.data(), a.size() * sizeof(TMatrix4)) == 0;
-}
-
 // The same figures as every other Figures scene: six of the program's drops, one far off the
 // floor (it falls out of the world) and one made last.
 struct Figures : Scene {
@@ -134,7 +120,7 @@ TEST(WorldState, AMomentRestoredIntoTwoWorldsRunsOnBitIdentically) {
     first.Frames(0.025f, 0.125f);
     TWorldState moment;
     NewtonWorldGetState(first.World.get(), moment);
-    const std::vector<TMatrix4> then = Matrices(first);
+    const std::vector<TMatrix4> then = BoneMatrices(first.RagDolls);
     ASSERT_TRUE(moment.RagDolls.back().InFlight) << "the last figure is not in flight";
     ASSERT_GT(moment.PendingTime, 0.0);
     ASSERT_TRUE(moment.Grab.Held);
@@ -152,7 +138,7 @@ TEST(WorldState, AMomentRestoredIntoTwoWorldsRunsOnBitIdentically) {
     second.Drop(0, 60, 0);
     for (Figures* scene : {&first, &second}) {
         NewtonWorldSetState(scene->World.get(), moment);
-        EXPECT_TRUE(SameBits(Matrices(*scene), then));
+        EXPECT_TRUE(SameBits(BoneMatrices(scene->RagDolls), then));
         TWorldState again;
         NewtonWorldGetState(scene->World.get(), again);
         ASSERT_EQ(again.Bodies.size(), moment.Bodies.size());
@@ -179,7 +165,7 @@ TEST(WorldState, AMomentRestoredIntoTwoWorldsRunsOnBitIdentically) {
     for (int frame = 0; frame < 40; ++frame) {
         first.Frames(0.025f, 0.025f);
         second.Frames(0.025f, 0.025f);
-        ASSERT_TRUE(SameBits(Matrices(first), Matrices(second))) << "frame " << frame;
+        ASSERT_TRUE(SameBits(BoneMatrices(first.RagDolls), BoneMatrices(second.RagDolls))) << "frame " << frame;
     }
     EXPECT_LT(BodyCentre(last.Spine0->Body).y, startHeight - 2) << "nothing moved";
 }
