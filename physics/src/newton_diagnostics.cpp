@@ -134,5 +134,5 @@ void NewtonWorldReadRestingContacts(const NewtonWorld* world, std::vector<TConta
 }
 
 std::int64_t NewtonWorldGetSubStepCount(const NewtonWorld* world) {
-    return world->subSteps;
+    return world->profile.SubSteps;
 }

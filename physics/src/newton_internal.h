@@ -103,10 +103,9 @@ struct NewtonWorld {
     std::vector<std::unique_ptr<NewtonBody>> bodies;
     std::vector<std::unique_ptr<NewtonRagDoll>> ragdolls;
     double pendingTime = 0.0;  // simulated time not yet taken by a whole sub-step
-    std::int64_t subSteps = 0; // run since the world was made
     NewtonGrab grab;
     TSubStepBuffers steps; // what a sub-step's context refers to
-    TStageProfile profile; // every stage's time since the world was made
+    TStageProfile profile; // every stage's time, and the sub-steps run, since the world was made
 };
 
 // The ragdoll a collision object is a bone of; null for a scene box. The one way from a body to

@@ -135,6 +135,5 @@ void NewtonUpdate(NewtonWorld* world, float timestep) {
     for (int i = 0; i < steps; ++i) {
         TSubStep step(*world, kSubStep, world->steps);
         SubStep(step);
-        ++world->subSteps;
     }
 }

@@ -9,7 +9,7 @@ namespace {
 
 [[noreturn]] void Broken(const TSubStep& step, const std::string& what) {
     throw std::logic_error("Physics check failed in sub-step " +
-                           std::to_string(step.World.subSteps) + ": " + what);
+                           std::to_string(step.World.profile.SubSteps) + ": " + what);
 }
 
 bool OfThisWorld(const TSubStep& step, const NewtonRagDoll* ragdoll) {
